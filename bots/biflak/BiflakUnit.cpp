@@ -1,0 +1,4 @@
+#include "bots/Units.h"
+
+// Placeholder until the bot is written: registers nothing.
+void InitUnitBiflak() {}

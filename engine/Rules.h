@@ -1,0 +1,33 @@
+#pragma once
+// The rules of one game: start-of-game and start-of-turn settings, and the resolution
+// of a turn once every seat's move code is in Move.
+#include <string_view>
+
+#include "player/GameData.h"
+
+constexpr int StartLives = 3;
+constexpr int HunterLives = 7;
+constexpr int HunterVoracious = 7;
+constexpr int EffectTurns = 7;
+constexpr int GoldenPoints = 1;
+constexpr int StickPoints = -3;
+constexpr int TurnsPerGame = 500;
+
+// Per-turn flags of the seats, indexed 1..8.
+struct TTurnFlags {
+    bool FreeToMove[MaxSeats + 1];
+    bool Eaten[MaxSeats + 1];
+
+    void Reset(int seat) { FreeToMove[seat] = true; Eaten[seat] = false; }
+};
+
+// Three lives, no effects; points are kept.
+void StartGameSettings(TPlayerRec& seat);
+
+// Hunters get 7 lives and 7 turns of voracity on every turn.
+void StartTurn(TGameData& game);
+
+// Steps 1 to 8 of a turn: catches, moves and beans, brick actions, lost lives and
+// re-placement (Born is called with the magic), counters. Returns the number of bean
+// effects applied, the number of new beans the turn must place.
+int ResolveTurn(TGameData& game, TTurnFlags& flags, std::string_view magic);

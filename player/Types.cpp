@@ -1,0 +1,64 @@
+#include "player/Types.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "player/GameData.h"
+#include "player/Guard.h"
+
+namespace {
+
+PDefaultPlayer Registered[MaxSeats];
+int RegCount = 0;
+bool Busy = false; // re-entry flag shared by RegisterPlayer and CommitPlayers
+
+} // namespace
+
+void InitTypes()
+{
+    RegCount = 0;
+    Busy = false;
+    std::printf("sizeof(tview) = %zu\n", sizeof(TView));
+    std::fflush(stdout);
+}
+
+void RegisterPlayer(PDefaultPlayer p)
+{
+    if (Busy) return;
+    Busy = true;
+    RegCount = RegCount + 1;
+    if (RegCount > MaxSeats)
+        Fatal("Cannot register more than " + std::to_string(MaxSeats) + " players!");
+    Registered[RegCount - 1] = p;
+    Busy = false;
+}
+
+void CommitPlayers(std::string_view magic)
+{
+    if (Busy) return;
+    Busy = true;
+    if (!Lock(magic)) Fatal("Cannot re-register players!");
+    Unlock(magic);
+    TGameData& game = *GameData;
+    for (int i = 1; i <= RegCount && i <= MaxSeats; ++i) {
+        TPlayerRec& seat = game.Player[i];
+        seat.Bot = Registered[i - 1];
+        seat.Name = seat.Bot->Name;
+        seat.Points = 0;
+        seat.Voracious = seat.Confused = seat.Invisible = seat.Bricks = 0;
+        seat.X = seat.Y = seat.Facing = seat.Lives = 0;
+    }
+    game.Count = static_cast<std::int16_t>(RegCount);
+    Busy = false;
+}
+
+void Fatal(std::string_view message)
+{
+    std::fwrite(message.data(), 1, message.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    std::exit(0); // runs the normal shutdown (atexit handlers close the screen)
+}
+
+int RegisteredCount() { return RegCount; }
