@@ -1,6 +1,7 @@
 #pragma once
 // Everything a bot module compiles against.
 #include "player/CellWord.h"
+#include "player/Console.h"
 #include "player/DefaultPlayer.h"
 #include "player/GameData.h"
 #include "player/Guard.h"
