@@ -25,14 +25,6 @@ int EatBeans(TGameData& game, TPlayerRec& p)
     return eaten;
 }
 
-// Another hunter in the game on (x, y) still needs the shared hunter mark there.
-bool OtherHunterOn(const TGameData& game, int seat, int x, int y)
-{
-    for (int j = 5; j <= game.Count; ++j)
-        if (j != seat && InGame(game.Player[j]) && game.Player[j].X == x && game.Player[j].Y == y) return true;
-    return false;
-}
-
 } // namespace
 
 void StartGameSettings(TPlayerRec& seat)
@@ -132,8 +124,7 @@ int ResolveTurn(TGameData& game, TTurnFlags& flags, std::string_view magic)
     for (int i = 1; i <= count; ++i) {
         TPlayerRec& p = game.Player[i];
         if (!InGame(p) || !flags.Eaten[i]) continue;
-        // The hunter mark is shared: it stays while another hunter still stands here.
-        if (!IsHunterSeat(i) || !OtherHunterOn(game, i, p.X, p.Y)) board(p.X, p.Y) &= ~SeatMark(i);
+        board(p.X, p.Y) &= ~SeatMark(i);
         Redraw.Add(RedrawErase, p.X, p.Y);
         if (board(p.X, p.Y) & OccupantMask) Redraw.Add(RedrawDraw, p.X, p.Y);
         p.Lives = static_cast<std::int16_t>(p.Lives - 1);

@@ -8,7 +8,7 @@
 
 class TDefaultPlayer {
 public:
-    ShortString Name = "(default)";
+    ShortString Name{"(default)"};
     ShortString Message;
 
     TDefaultPlayer() = default;

@@ -12,8 +12,8 @@ public:
     static constexpr std::size_t MaxLength = 255;
 
     ShortString() = default;
-    ShortString(std::string_view s) { Assign(s); }
-    ShortString(const char* s) { Assign(std::string_view(s)); }
+    explicit ShortString(std::string_view s) { Assign(s); }
+    explicit ShortString(const char* s) { Assign(std::string_view(s)); }
 
     ShortString& operator=(std::string_view s) { Assign(s); return *this; }
     ShortString& operator=(const char* s) { Assign(std::string_view(s)); return *this; }

@@ -1,0 +1,30 @@
+#pragma once
+// Every process and signal call of the sound module goes through this table,
+// so tests can make a fork fail, a select be interrupted or a kill miss
+// without touching the real system. Production code uses the real calls.
+#include <sys/select.h>
+#include <sys/types.h>
+
+struct TSysCalls {
+    pid_t (*Fork)();
+    int (*Pipe)(int fds[2]);
+    int (*Dup2)(int from, int to);
+    // execl with up to two arguments after argument zero; a null ends the list.
+    int (*Execl)(const char* path, const char* arg0, const char* arg1, const char* arg2);
+    int (*Select)(int count, fd_set* readable, fd_set* writable, fd_set* failed, timeval* timeout);
+    int (*Kill)(pid_t pid, int signal);
+    pid_t (*WaitPid)(pid_t pid, int* status, int options);
+    // Installs a handler without restarting interrupted calls, so a signal
+    // cuts a select short; returns -1 on failure.
+    int (*Signal)(int signal, void (*handler)(int));
+    int (*SetProcessGroup)(pid_t pid, pid_t group);
+    pid_t (*GetPid)();
+    int (*Open)(const char* path, int flags);
+    int (*Close)(int fd);
+    ssize_t (*Read)(int fd, void* buffer, size_t count);
+};
+
+// The calls in use; tests replace single entries and restore them after.
+extern TSysCalls Sys;
+// The real system calls, for restoring.
+extern const TSysCalls RealSysCalls;

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "player/Guard.h"
+#include "player/Types.h"
+
+namespace {
+
+class NamedPlayer : public TDefaultPlayer {
+public:
+    explicit NamedPlayer(const char* name) { Name = name; }
+};
+
+void Register(int n)
+{
+    for (int i = 0; i < n; ++i) RegisterPlayer(new NamedPlayer(("P" + std::to_string(i + 1)).c_str()));
+}
+
+TEST(Registry, SeatsFollowRegistrationOrder)
+{
+    InitGuard();
+    InitTypes();
+    NamedPlayer a("Alpha"), b("Beta");
+    RegisterPlayer(&a);
+    RegisterPlayer(&b);
+    ASSERT_TRUE(SetMagic("M"));
+    ASSERT_TRUE(Unlock("M"));
+    GameData->Player[1].Points = 7; // a commit starts every seat afresh
+    CommitPlayers("M");
+    ASSERT_NE(GameData, nullptr);
+    EXPECT_EQ(GameData->Count, 2);
+    EXPECT_EQ(GameData->Player[1].Bot, &a);
+    EXPECT_EQ(GameData->Player[1].Name, "Alpha");
+    EXPECT_EQ(GameData->Player[1].Points, 0);
+    EXPECT_EQ(GameData->Player[2].Name, "Beta");
+
+    // A registration after the commit is counted but reaches no seat.
+    NamedPlayer late("Late");
+    RegisterPlayer(&late);
+    EXPECT_EQ(RegisteredCount(), 3);
+    EXPECT_EQ(GameData->Count, 2);
+}
+
+TEST(Registry, TypesInitialisationPrintsTheViewSize)
+{
+    testing::internal::CaptureStdout();
+    InitTypes();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "sizeof(tview) = 116\n");
+}
+
+TEST(Registry, EightPlayersFit)
+{
+    InitGuard();
+    InitTypes();
+    Register(8);
+    EXPECT_EQ(RegisteredCount(), 8);
+}
+
+TEST(RegistryDeathTest, NinthRegistrationMessage)
+{
+    // Fatal writes to standard output; redirect it to standard error to match it.
+    EXPECT_EXIT(
+        {
+            std::freopen("/dev/stderr", "w", stdout);
+            InitGuard();
+            InitTypes();
+            Register(9);
+        },
+        ::testing::ExitedWithCode(0), "Cannot register more than 8 players!");
+}
+
+TEST(RegistryDeathTest, CommitWithoutTheMagicIsFatal)
+{
+    EXPECT_EXIT(
+        {
+            std::freopen("/dev/stderr", "w", stdout);
+            InitGuard();
+            InitTypes();
+            SetMagic("M");
+            Unlock("M");
+            CommitPlayers("wrong");
+        },
+        ::testing::ExitedWithCode(0), "Cannot re-register players!");
+}
+
+} // namespace
