@@ -1,0 +1,61 @@
+#include "engine/ResultLog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const std::string Dashes(62, '-');
+
+// Any failure to open, write or close the log ends the program: a series whose results
+// cannot be recorded is not worth playing on.
+[[noreturn]] void LogFailure(const std::string& path, const char* what, int error)
+{
+    std::fprintf(stderr, "arena: cannot %s result log \"%s\": %s\n", what, path.c_str(), std::strerror(error));
+    std::exit(EXIT_FAILURE);
+}
+
+// Appends one block. Mode "a" creates a missing file and never empties an existing one.
+void AppendBlock(const std::string& path, const std::string& text)
+{
+    std::FILE* f = std::fopen(path.c_str(), "a");
+    if (f == nullptr) LogFailure(path, "open", errno);
+    errno = 0;
+    std::size_t written = std::fwrite(text.data(), 1, text.size(), f);
+    if (written != text.size() || std::fflush(f) != 0) {
+        int error = errno != 0 ? errno : EIO;
+        std::fclose(f);
+        LogFailure(path, "write", error);
+    }
+    if (std::fclose(f) != 0) LogFailure(path, "close", errno != 0 ? errno : EIO);
+}
+
+} // namespace
+
+void OpenLog(const TGameData& game, const std::string& path)
+{
+    std::string text = Dashes + "\n Turnex: Registered players:\n";
+    for (int i = 1; i <= game.Count; ++i) text += "   " + game.Player[i].Name.Str() + "\n";
+    text += Dashes + "\n";
+    AppendBlock(path, text);
+}
+
+void WriteGameEntry(const TGameData& game, int g, const std::string& path)
+{
+    std::string text = "Game " + std::to_string(g) + "\n ";
+    for (int i = 1; i <= game.Count; ++i) text += " " + std::to_string(game.Player[i].Points);
+    text += "\n";
+    AppendBlock(path, text);
+}
+
+void WriteFinalResults(const TGameData& game, const std::string& path)
+{
+    std::string text = "Final results:\n";
+    for (int i = 1; i <= game.Count; ++i)
+        text += "  Player " + std::to_string(i) + " (" + game.Player[i].Name.Str() + "): " +
+                std::to_string(game.Player[i].Points) + " points\n";
+    text += "\n";
+    AppendBlock(path, text);
+}

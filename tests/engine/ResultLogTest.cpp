@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/ResultLog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ResultLogTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::string path;
+    TGameData game{};
+
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("arena-log-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "turnex.log").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+const std::string Dashes(62, '-');
+
+TEST_F(ResultLogTest, WholeRunInExactFormatAndSecondRunAppends)
+{
+    game.Count = 2;
+    game.Player[1].Name = "The Brambloq";
+    game.Player[2].Name = "  spaced  name ";
+    OpenLog(game, path);
+    game.Player[1].Points = 12;
+    game.Player[2].Points = -3;
+    WriteGameEntry(game, 1, path);
+    WriteFinalResults(game, path);
+    const std::string run = Dashes + "\n Turnex: Registered players:\n   The Brambloq\n     spaced  name \n" + Dashes +
+                            "\nGame 1\n  12 -3\nFinal results:\n  Player 1 (The Brambloq): 12 points\n"
+                            "  Player 2 (  spaced  name ): -3 points\n\n";
+    EXPECT_EQ(ReadAll(path), run);
+
+    OpenLog(game, path); // a second run appends below the first run's final block
+    EXPECT_EQ(ReadAll(path), run + Dashes + "\n Turnex: Registered players:\n   The Brambloq\n     spaced  name \n" + Dashes + "\n");
+}
+
+TEST_F(ResultLogTest, NoSeats)
+{
+    OpenLog(game, path);
+    WriteGameEntry(game, 74, path);
+    WriteFinalResults(game, path);
+    EXPECT_EQ(ReadAll(path), Dashes + "\n Turnex: Registered players:\n" + Dashes + "\nGame 74\n \nFinal results:\n\n");
+}
+
+TEST_F(ResultLogTest, ExistingLogIsNeverEmptied)
+{
+    {
+        std::ofstream out(path);
+        out << "earlier runs\n";
+    }
+    OpenLog(game, path);
+    EXPECT_EQ(ReadAll(path).rfind("earlier runs\n", 0), 0u);
+}
+
+TEST_F(ResultLogTest, LongestNameIsWrittenWhole)
+{
+    game.Count = 1;
+    game.Player[1].Name = std::string(300, 'n');
+    OpenLog(game, path);
+    EXPECT_NE(ReadAll(path).find("   " + std::string(255, 'n') + "\n"), std::string::npos);
+}
+
+using ResultLogDeathTest = ResultLogTest;
+
+TEST_F(ResultLogDeathTest, UnwritableLogEndsTheProgramNamingTheFile)
+{
+    // A folder in place of the log cannot be opened for appending, even by root.
+    fs::create_directories(path);
+    EXPECT_EXIT(WriteGameEntry(game, 3, path), ::testing::ExitedWithCode(EXIT_FAILURE), "turnex.log.*Is a directory");
+}
+
+TEST_F(ResultLogDeathTest, FullDiskEndsTheProgram)
+{
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EXIT(WriteFinalResults(game, "/dev/full"), ::testing::ExitedWithCode(EXIT_FAILURE), "/dev/full.*No space left");
+}
+
+} // namespace
