@@ -1,4 +1,8 @@
 #include "bots/Units.h"
 
-// Placeholder until the bot is written: registers nothing.
-void InitUnitBystryVorn() {}
+#include "bots/pathbot/CPlayer.h"
+#include "player/Types.h"
+
+// One player only: pathbot keeps its state at module level. The object lives until the
+// process ends.
+void InitUnitBystryVorn() { RegisterPlayer(new TCPlayer()); }
