@@ -2,6 +2,7 @@
 // Writing a picture in the PCX subset the game reads: every row coded on its own.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "tools/pcxscale/Scale.h"
 
+#include <cstddef>
+
 namespace pcxscale {
 
 std::vector<uint8_t> ScalePixels(const std::vector<uint8_t>& source, int width, int height, int factor) {

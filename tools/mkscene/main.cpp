@@ -1,2 +1,0 @@
-// Placeholder until the tool is written.
-int main() { return 0; }

@@ -1,0 +1,55 @@
+#include "tools/pcxscale/PcxScale.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "tools/pcxscale/Arguments.h"
+#include "tools/pcxscale/PcxFile.h"
+#include "tools/pcxscale/PcxWriter.h"
+#include "tools/pcxscale/Scale.h"
+
+namespace pcxscale {
+
+int RunPcxScale(const std::vector<std::string>& args, std::ostream& standardOut, std::ostream& errors) {
+    const TArguments arguments = ParseArguments(args);
+    if (!arguments.Error.empty()) {
+        errors << "pcxscale: " << arguments.Error << "\n";
+        return ExitRefused;
+    }
+    if (arguments.Input.empty()) return 0;
+
+    std::ifstream in(arguments.Input, std::ios::binary);
+    if (!in) {
+        errors << "pcxscale: " << arguments.Input << ": cannot open file\n";
+        return ExitRefused;
+    }
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    TPcxFile picture;
+    const TReadStatus status = ReadPcx(bytes, picture);
+    if (status != TReadStatus::Ok) {
+        errors << "pcxscale: " << arguments.Input << ": " << ReadStatusText(status) << "\n";
+        return status == TReadStatus::Truncated ? ExitIoError : ExitRefused;
+    }
+
+    const int f = arguments.Factor;
+    const std::vector<uint8_t> scaled = ScalePixels(picture.Pixels, picture.Width, picture.Height, f);
+    SetGreyRamp(picture.PaletteBlock, arguments.Invert);
+    const int outWidth = picture.Width / f;
+    const int outHeight = picture.Height / f;
+
+    if (arguments.Output.empty()) {
+        if (!WritePcx(standardOut, picture.Header, scaled, outWidth, outHeight, picture.PaletteBlock)) {
+            errors << "pcxscale: input/output error writing standard output\n";
+            return ExitIoError;
+        }
+        return 0;
+    }
+    std::ofstream out(arguments.Output, std::ios::binary | std::ios::trunc);
+    if (!out || !WritePcx(out, picture.Header, scaled, outWidth, outHeight, picture.PaletteBlock)) {
+        errors << "pcxscale: " << arguments.Output << ": input/output error writing file\n";
+        return ExitIoError;
+    }
+    return 0;
+}
+
+}  // namespace pcxscale
