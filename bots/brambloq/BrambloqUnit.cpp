@@ -1,4 +1,7 @@
 #include "bots/Units.h"
 
-// Placeholder until the bot is written: registers nothing.
-void InitUnitBrambloq() {}
+#include "bots/brambloq/BrambloqPlayer.h"
+#include "player/Types.h"
+
+// Lives until the process ends, like every registered player.
+void InitUnitBrambloq() { RegisterPlayer(new TBrambloqPlayer()); }
