@@ -1,0 +1,98 @@
+// Whole games on the real board and rules with the bots seated as in the program:
+// The Brambloq, Zentrax and biflak in seats 1 to 3, Bystry Vorn in seat 4, the hunters
+// in seats 5 to 8.
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "bots/Units.h"
+#include "bots/brambloq/BrambloqState.h"
+#include "bots/brambloq/Task.h"
+#include "engine/Board.h"
+#include "engine/RedrawList.h"
+#include "engine/Rules.h"
+#include "player/Player.h"
+
+namespace {
+
+const std::string Magic = "contestants-game-magic";
+
+// biflak reseeds from the clock at every game; a stepping clock keeps the games repeatable.
+std::uint64_t Ticks = 0;
+std::uint64_t SteppingClock() { return ++Ticks; }
+
+struct Tally {
+    int badMoves = 0;        // answers outside 0..8
+    int leakedTurns = 0;     // turns after which The Brambloq holds tasks off its stack
+};
+
+void PlayGame(TGameData& game, Tally& tally)
+{
+    Lock(Magic);
+    for (int i = 1; i <= game.Count; ++i) {
+        game.Player[i].Bot->InitGame(static_cast<std::int16_t>(i));
+        StartGameSettings(game.Player[i]);
+    }
+    Unlock(Magic);
+    GenerateMaze(game);
+    PlaceBeans(game, StartBeans);
+    for (int i = 1; i <= game.Count; ++i) PlacePlayer(game, i, Magic);
+
+    for (int turn = 1; turn <= TurnsPerGame; ++turn) {
+        Redraw.Clear();
+        StartTurn(game);
+        TTurnFlags flags;
+        for (int i = 1; i <= game.Count; ++i) {
+            TPlayerRec& p = game.Player[i];
+            TView view = BuildView(game, i);
+            std::int16_t answer = 0;
+            if (p.Lives > 0) {
+                Lock(Magic);
+                p.Bot->MakeMove(view, answer);
+                Unlock(Magic);
+                if (i <= 3 && (answer < 0 || answer > 8)) ++tally.badMoves;
+            }
+            p.Move = p.Confused > 0 ? static_cast<std::int16_t>(Random(9)) : answer;
+            p.Facing = FacingOf(p.Move);
+            flags.Reset(i);
+        }
+        PlaceBeans(game, ResolveTurn(game, flags, Magic));
+        if (brambloq::TTask::Live() != brambloq::Tasks.Depth) ++tally.leakedTurns;
+    }
+}
+
+TEST(ContestantsGame, BotsTakeTheirSeatsAndPlayWholeGames)
+{
+    SeedRandom(2024);
+    SetRandomClock(SteppingClock);
+    InitGuard();
+    InitTypes();
+    InitUnitBrambloq();
+    InitUnitZentrax();
+    InitUnitBiflak();
+    InitUnitBystryVorn();
+    InitUnitGorvel2();
+    ASSERT_TRUE(SetMagic(Magic));
+    ASSERT_TRUE(Unlock(Magic));
+    CommitPlayers(Magic);
+
+    TGameData& game = *GameData;
+    ASSERT_EQ(game.Count, 8);
+    EXPECT_EQ(game.Player[1].Name, "The Brambloq");
+    EXPECT_EQ(game.Player[2].Name, "Zentrax");
+    EXPECT_EQ(game.Player[3].Name, "biflak");
+
+    Tally tally;
+    ::testing::internal::CaptureStdout(); // maze dots and the Born lines
+    for (int g = 1; g <= 3; ++g) PlayGame(game, tally);
+    const std::string console = ::testing::internal::GetCapturedStdout();
+    SetRandomClock(nullptr);
+
+    EXPECT_EQ(tally.badMoves, 0);
+    EXPECT_EQ(tally.leakedTurns, 0);
+    EXPECT_NE(console.find("Born at "), std::string::npos);
+    for (int i = 1; i <= 3; ++i) EXPECT_GT(game.Player[i].Points, 0) << game.Player[i].Name.Str() << " collects beans";
+}
+
+} // namespace
