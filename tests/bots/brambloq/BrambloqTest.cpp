@@ -103,6 +103,61 @@ TEST_F(BrambloqTest, BeanInViewTakesOverAnExploringPath)
     EXPECT_GT(rest.Next, rest.Length);
 }
 
+// A bean path does not look for beans while it keeps its plan. Planned again after a
+// change of walls it loses its bean mark, looks like an exploring path, and a nearer
+// bean then goes on top of its rest, which stays to be walked later.
+TEST_F(BrambloqTest, ReplannedBeanPathTurnsToANearerBean)
+{
+    struct Case {
+        bool wallChange;
+        std::int16_t second;
+    };
+    const std::uint64_t explores = SeedWhere([] { return Random(100) > 60; });
+    for (const Case c : {Case{false, MoveDown}, Case{true, MoveRight}}) {
+        SetUp();
+        board.At(10, 11) = '#';
+        board.At(10, 12) = 'g'; // four steps round the wall, by the right
+        SeedRandom(explores);
+        ASSERT_EQ(Move(10, 10), MoveRight);
+
+        board.At(13, 10) = 'g'; // a new bean two steps to the right
+        if (c.wallChange) board.At(9, 9) = '#';
+        EXPECT_EQ(Move(11, 10), c.second) << (c.wallChange ? "after a change" : "no change");
+        const auto& top = static_cast<const TPathTask&>(*Tasks.Slot[Tasks.Depth]);
+        if (!c.wallChange) {
+            EXPECT_TRUE(top.ForBean);
+            EXPECT_EQ(top.TargetX, 10);
+            continue;
+        }
+        EXPECT_EQ(top.TargetX, 13);
+        ASSERT_EQ(Tasks.Depth, 5);
+        const auto& rest = static_cast<const TPathTask&>(*Tasks.Slot[4]);
+        EXPECT_EQ(rest.TargetX, 10);
+        EXPECT_EQ(rest.TargetY, 12);
+        EXPECT_FALSE(rest.ForBean);
+        EXPECT_FALSE(rest.Exploring);
+        EXPECT_FALSE(rest.Planned);
+        EXPECT_LE(rest.Next, rest.Length);
+    }
+}
+
+// A bean under the bot is eaten this turn whatever it answers; a path of no steps to it
+// would never settle a move, so it is not looked for.
+TEST_F(BrambloqTest, BeanUnderTheBotIsNotSought)
+{
+    board.At(10, 10) = 'g';
+    View = board.ViewAt(10, 10, 1);
+    Observe();
+    const int depth = Tasks.Depth;
+    EXPECT_EQ(FindBean(), 0);
+    EXPECT_EQ(Tasks.Depth, depth);
+    board.At(12, 11) = 'v';
+    View = board.ViewAt(10, 10, 1);
+    Observe();
+    EXPECT_EQ(FindBean(), 1);
+    EXPECT_EQ(static_cast<const TPathTask&>(*Tasks.Slot[Tasks.Depth]).Length, 3);
+}
+
 // About one turn in five with bricks starts with a Dig task: the brick action goes against
 // the first wall in the order up, right, down, left; without a wall the turn goes on.
 TEST_F(BrambloqTest, DigOpensTheFirstWallNextToTheBot)
