@@ -60,5 +60,7 @@ std::int64_t ClockMs();
 void SetDelayHook(std::function<void(int ms)> hook);
 // Whether keys are read from standard input (default true); set before OpenScreen.
 void UseStandardInputKeys(bool use);
+// The registers expanded to 8-bit components, 0xRRGGBB, as the screen shows them.
+const std::uint32_t* ScreenRgb();
 // Shows the screen in the window now (no-op headless).
 void PresentScreen();

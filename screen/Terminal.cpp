@@ -1,0 +1,128 @@
+#include "screen/Terminal.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+bool Reading = false;   // standard input is being read for keys
+bool Ended = false;     // a pipe or file reached its end
+bool IsTerminal = false;
+termios Saved{};
+volatile sig_atomic_t RawMode = 0;
+
+// Escape sequence filter: 0 outside, 1 after ESC, 2 inside "ESC [" or "ESC O".
+int EscapeState = 0;
+
+void RestoreTerminal()
+{
+    if (RawMode) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
+        RawMode = 0;
+    }
+}
+
+void OnTermination(int sig)
+{
+    RestoreTerminal(); // async-signal-safe
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void Emit(unsigned char c, const std::function<void(char)>& onKey)
+{
+    if (!IsTerminal) {
+        onKey(static_cast<char>(c));
+        return;
+    }
+    if (EscapeState == 1) {
+        if (c == '[' || c == 'O') {
+            EscapeState = 2;
+            return;
+        }
+        EscapeState = 0;
+        onKey(27);
+    }
+    if (EscapeState == 2) {
+        if (c >= 0x40 && c <= 0x7e) EscapeState = 0; // final byte of the sequence
+        return;
+    }
+    if (c == 27) {
+        EscapeState = 1;
+        return;
+    }
+    onKey(c == 127 ? 8 : static_cast<char>(c));
+}
+
+} // namespace
+
+void StartTerminalKeys()
+{
+    Reading = true;
+    Ended = false;
+    EscapeState = 0;
+    IsTerminal = isatty(STDIN_FILENO) == 1;
+    if (IsTerminal && !RawMode && tcgetattr(STDIN_FILENO, &Saved) == 0) {
+        termios raw = Saved;
+        raw.c_lflag &= ~(ICANON | ECHO);
+        raw.c_iflag &= ~(ICRNL | INLCR); // Return gives 13
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 0;
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) RawMode = 1;
+    }
+}
+
+void StopTerminalKeys()
+{
+    RestoreTerminal();
+    Reading = false;
+}
+
+bool TerminalKeysLive() { return Reading && !Ended; }
+
+void WaitTerminalKeys(int ms)
+{
+    if (!TerminalKeysLive()) return;
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    poll(&p, 1, ms);
+}
+
+void ReadTerminalKeys(const std::function<void(char)>& onKey)
+{
+    while (TerminalKeysLive()) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        int r = poll(&p, 1, 0);
+        if (r <= 0 || !(p.revents & (POLLIN | POLLHUP))) break;
+        unsigned char buffer[256];
+        ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
+        if (n <= 0) {
+            // End of a pipe or file; a terminal in raw mode never reports one.
+            if (!IsTerminal) Ended = true;
+            break;
+        }
+        for (ssize_t i = 0; i < n; ++i) Emit(buffer[i], onKey);
+    }
+    // A lone ESC with nothing after it is the Escape key.
+    if (EscapeState == 1) {
+        EscapeState = 0;
+        onKey(27);
+    }
+}
+
+void InstallTerminationHandlers()
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction current{};
+        if (sigaction(sig, nullptr, &current) != 0) continue;
+        if (current.sa_handler != SIG_DFL || (current.sa_flags & SA_SIGINFO)) continue;
+        struct sigaction handler{};
+        handler.sa_handler = OnTermination;
+        sigemptyset(&handler.sa_mask);
+        sigaction(sig, &handler, nullptr);
+    }
+}
