@@ -63,6 +63,11 @@ void Present()
     LastPresent = SteadyClock::now();
 }
 
+void PresentThrottled()
+{
+    if (Window && SteadyClock::now() - LastPresent >= PresentInterval) Present();
+}
+
 void AddKey(char c) { Keys.push_back(c); }
 
 // Collects the keys waiting now from the window and from standard input.
@@ -99,7 +104,7 @@ void OpenScreen()
             std::fprintf(stderr, "arena: cannot open a window: %s\n", reason.c_str());
             std::exit(1);
         }
-        if (!Window) std::fprintf(stderr, "arena: no window (%s); the screen runs headless\n", reason.c_str());
+        if (!Window) std::fprintf(stderr, "arena: no window (%s), running headless\n", reason.c_str());
     }
 
     SetConsoleIsTerminal(isatty(STDOUT_FILENO) == 1);
@@ -138,7 +143,7 @@ void SetColour(int index, int r, int g, int b)
 
 bool KeyPressed()
 {
-    if (Window && SteadyClock::now() - LastPresent >= PresentInterval) Present();
+    PresentThrottled();
     CollectKeys();
     return !Keys.empty();
 }
@@ -161,8 +166,12 @@ char ReadKey()
 void Delay(int ms)
 {
     if (DelayHook) DelayHook(ms);
+    if (ms <= 0) {
+        // A turn loop running without delay: present no more often than a key poll does.
+        PresentThrottled();
+        return;
+    }
     Present();
-    if (ms <= 0) return;
     if (VirtualClock) {
         VirtualMs += ms;
         return;

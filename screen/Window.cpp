@@ -47,6 +47,13 @@ bool OpenWindow(std::string& reason)
     // Software blits straight to the window surface: a present costs ~0.1 ms instead of
     // ~1.7 ms through a software GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // No display to talk to: do not let SDL look for one (it complains on the way).
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        reason = "DISPLAY is not set";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reason = SDL_GetError();
         return false;
@@ -55,7 +62,7 @@ bool OpenWindow(std::string& reason)
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string name = driver ? driver : "";
     if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
-        reason = "no display reachable (video driver \"" + name + "\")";
+        reason = "no display reachable, video driver \"" + name + "\"";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
