@@ -77,9 +77,13 @@ void CollectKeys()
     ReadTerminalKeys(AddKey);
 }
 
+// The process that opened the screen. A child forked later (the sound module forks) that
+// ends through exit must not close the parent's window or terminal.
+pid_t Opener = 0;
+
 void CloseAtExit()
 {
-    CloseScreen();
+    if (getpid() == Opener) CloseScreen();
 }
 
 } // namespace
@@ -110,6 +114,7 @@ void OpenScreen()
     SetConsoleIsTerminal(isatty(STDOUT_FILENO) == 1);
     if (StandardInputKeys) StartTerminalKeys();
     InstallTerminationHandlers();
+    Opener = getpid();
     if (!AtExitRegistered) {
         std::atexit(CloseAtExit);
         AtExitRegistered = true;

@@ -14,13 +14,15 @@ bool Ended = false;     // a pipe or file reached its end
 bool IsTerminal = false;
 termios Saved{};
 volatile sig_atomic_t RawMode = 0;
+// The process that switched the terminal; forked children leave it alone.
+pid_t Owner = 0;
 
 // Escape sequence filter: 0 outside, 1 after ESC, 2 inside "ESC [" or "ESC O".
 int EscapeState = 0;
 
 void RestoreTerminal()
 {
-    if (RawMode) {
+    if (RawMode && getpid() == Owner) {
         tcsetattr(STDIN_FILENO, TCSANOW, &Saved);
         RawMode = 0;
     }
@@ -72,7 +74,10 @@ void StartTerminalKeys()
         raw.c_iflag &= ~(ICRNL | INLCR); // Return gives 13
         raw.c_cc[VMIN] = 0;
         raw.c_cc[VTIME] = 0;
-        if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) RawMode = 1;
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+            Owner = getpid();
+            RawMode = 1;
+        }
     }
 }
 
