@@ -3,6 +3,8 @@
 // brick actions in a row, which takes the bean off the board.
 #include <cstdint>
 
+#include "player/CellWord.h"
+
 namespace pathbot {
 
 // Set when the same brick action is due again in the next turn.
@@ -11,6 +13,6 @@ extern std::int32_t isBricking;
 extern std::int32_t brickingDir;
 
 // 1 if the cell word holds a bad bean (confusion, stick or question mark), else 0.
-constexpr int DoBrick(std::int32_t cell) { return (cell & (0x80 | 0x200 | 0x400)) ? 1 : 0; }
+constexpr int DoBrick(std::int32_t cell) { return (cell & (ConfusionBean | StickBean | QuestionBean)) ? 1 : 0; }
 
 } // namespace pathbot
