@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "screen/Display.h"
@@ -92,23 +93,47 @@ void CloseWindow()
 void PresentWindow(const std::uint8_t* bytes, const std::uint32_t* rgb)
 {
     if (!TheWindow) return;
-    SDL_LockSurface(Frame);
-    for (int y = 0; y < ScreenHeight; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(Frame->pixels) + y * Frame->pitch);
-        const std::uint8_t* src = bytes + y * ScreenWidth;
-        for (int x = 0; x < ScreenWidth; ++x) row[x] = rgb[src[x]];
-    }
-    SDL_UnlockSurface(Frame);
     SDL_Surface* target = SDL_GetWindowSurface(TheWindow);
     if (!target) return;
     // The largest integer factor that fits the window as it is now, centred.
     int s = target->w / ScreenWidth < target->h / ScreenHeight ? target->w / ScreenWidth : target->h / ScreenHeight;
     if (s < 1) s = 1;
-    SDL_Rect dst{(target->w - ScreenWidth * s) / 2, (target->h - ScreenHeight * s) / 2, ScreenWidth * s, ScreenHeight * s};
-    if (s == 1)
-        SDL_BlitSurface(Frame, nullptr, target, &dst);
-    else
+    const int left = (target->w - ScreenWidth * s) / 2, top = (target->h - ScreenHeight * s) / 2;
+    if (target->format->BytesPerPixel == 4) {
+        // Straight into the window: each screen row converted and widened once, then
+        // copied to the s window rows it covers.
+        std::uint32_t mapped[256];
+        for (int i = 0; i < 256; ++i)
+            mapped[i] = SDL_MapRGB(target->format, Uint8(rgb[i] >> 16), Uint8(rgb[i] >> 8), Uint8(rgb[i]));
+        SDL_LockSurface(target);
+        auto* base = static_cast<std::uint8_t*>(target->pixels);
+        for (int y = 0; y < ScreenHeight; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(base + std::size_t(top + y * s) * target->pitch) + left;
+            const std::uint8_t* src = bytes + y * ScreenWidth;
+            if (s == 1) {
+                for (int x = 0; x < ScreenWidth; ++x) row[x] = mapped[src[x]];
+            } else {
+                for (int x = 0; x < ScreenWidth; ++x) {
+                    std::uint32_t c = mapped[src[x]];
+                    for (int k = 0; k < s; ++k) row[x * s + k] = c;
+                }
+                for (int k = 1; k < s; ++k)
+                    std::memcpy(reinterpret_cast<std::uint8_t*>(row) + std::size_t(k) * target->pitch, row,
+                                std::size_t(ScreenWidth) * s * 4);
+            }
+        }
+        SDL_UnlockSurface(target);
+    } else {
+        SDL_LockSurface(Frame);
+        for (int y = 0; y < ScreenHeight; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(Frame->pixels) + y * Frame->pitch);
+            const std::uint8_t* src = bytes + y * ScreenWidth;
+            for (int x = 0; x < ScreenWidth; ++x) row[x] = rgb[src[x]];
+        }
+        SDL_UnlockSurface(Frame);
+        SDL_Rect dst{left, top, ScreenWidth * s, ScreenHeight * s};
         SDL_BlitScaled(Frame, nullptr, target, &dst);
+    }
     SDL_UpdateWindowSurface(TheWindow);
 }
 
