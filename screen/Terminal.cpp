@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "screen/KeyFilter.h"
 
 namespace {
 
@@ -17,8 +20,7 @@ volatile sig_atomic_t RawMode = 0;
 // The process that switched the terminal; forked children leave it alone.
 pid_t Owner = 0;
 
-// Escape sequence filter: 0 outside, 1 after ESC, 2 inside "ESC [" or "ESC O".
-int EscapeState = 0;
+TKeyFilter Filter;
 
 void RestoreTerminal()
 {
@@ -35,38 +37,13 @@ void OnTermination(int sig)
     raise(sig);
 }
 
-void Emit(unsigned char c, const std::function<void(char)>& onKey)
-{
-    if (!IsTerminal) {
-        onKey(static_cast<char>(c));
-        return;
-    }
-    if (EscapeState == 1) {
-        if (c == '[' || c == 'O') {
-            EscapeState = 2;
-            return;
-        }
-        EscapeState = 0;
-        onKey(27);
-    }
-    if (EscapeState == 2) {
-        if (c >= 0x40 && c <= 0x7e) EscapeState = 0; // final byte of the sequence
-        return;
-    }
-    if (c == 27) {
-        EscapeState = 1;
-        return;
-    }
-    onKey(c == 127 ? 8 : static_cast<char>(c));
-}
-
 } // namespace
 
 void StartTerminalKeys()
 {
     Reading = true;
     Ended = false;
-    EscapeState = 0;
+    Filter = TKeyFilter{};
     IsTerminal = isatty(STDIN_FILENO) == 1;
     if (IsTerminal && !RawMode && tcgetattr(STDIN_FILENO, &Saved) == 0) {
         termios raw = Saved;
@@ -110,12 +87,16 @@ void ReadTerminalKeys(const std::function<void(char)>& onKey)
             if (!IsTerminal) Ended = true;
             break;
         }
-        for (ssize_t i = 0; i < n; ++i) Emit(buffer[i], onKey);
+        std::string keys;
+        for (ssize_t i = 0; i < n; ++i)
+            if (IsTerminal) Filter.Feed(buffer[i], keys);
+            else keys += char(buffer[i]); // a pipe: every byte is a key
+        for (char c : keys) onKey(c);
     }
-    // A lone ESC with nothing after it is the Escape key.
-    if (EscapeState == 1) {
-        EscapeState = 0;
-        onKey(27);
+    if (IsTerminal) {
+        std::string keys;
+        Filter.Flush(keys);
+        for (char c : keys) onKey(c);
     }
 }
 
