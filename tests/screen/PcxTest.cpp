@@ -189,3 +189,55 @@ TEST_F(PcxTest, DrawPictureFileWritesColoursThenPixelsSkippingTransparent)
     EXPECT_EQ(ColourRegister(42).B, 6 >> 2);
     std::filesystem::remove(path);
 }
+
+TEST_F(PcxTest, LoadResourcesLoadsEveryPictureIntoItsRegisters)
+{
+    // Every file the game screen reads, as a 1x1 picture of file value 1; palette entry i
+    // is (i, 2i, 3i), so a written register r of a range at first f holds (r - f) * 3 in blue.
+    auto folder = std::filesystem::temp_directory_path() / "arena-resources";
+    std::filesystem::create_directories(folder / "pcx" / "inoutro");
+    std::vector<std::string> names = {"background", "results", "inoutro/font_x", "stena", "heart"};
+    for (const char* bean : {"zlata", "zrava", "tehlova", "zmetena", "neviditelna", "tyckova", "otaznik"})
+        names.push_back(std::string("fazulka_") + bean);
+    for (const char* colour : {"red", "green", "blue", "yellow", "white"})
+        for (const char* facing : {"up", "right", "down", "left"})
+            names.push_back(std::string("panacik_") + colour + "_" + facing);
+    for (const char* colour : {"red", "green", "blue", "yellow"}) names.push_back(std::string("text_") + colour);
+    for (const char* icon : {"zrava", "zmetena", "neviditelna", "tehlova"}) names.push_back(std::string("status_") + icon);
+    const Bytes file = PcxBytes(1, 1, 1, {1});
+    for (const std::string& name : names)
+        std::ofstream(folder / "pcx" / (name + ".pcx"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+
+    auto here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    LoadResources();
+    std::filesystem::current_path(here);
+    std::filesystem::remove_all(folder);
+
+    struct Expect {
+        const TPicture* Picture;
+        int First;
+        int Transparent;
+    };
+    const Expect pictures[] = {
+        {&Background, 201, TPicture::NoTransparent}, {&ResultsPicture, 50, TPicture::NoTransparent},
+        {&FontPicture, 250, TPicture::NoTransparent}, {&WallSprite, 16, TPicture::NoTransparent},
+        {&HeartSprite, 21, 21}, {&BeanSprites[BeanGolden], 46, 46}, {&BeanSprites[BeanQuestion], 76, 76},
+        {&FigureSprites[1][0], 21, 21}, {&FigureSprites[4][3], 36, 36}, {&FigureSprites[5][0], 41, 41},
+        {&FigureSprites[8][3], 41, 41}, {&TextColours, 96, TPicture::NoTransparent},
+        {&StatusIcons[StatusVoracious], 101, 101}, {&StatusIcons[StatusBrick], 116, 116},
+    };
+    for (const Expect& e : pictures) {
+        ASSERT_FALSE(PictureEmpty(*e.Picture)) << e.First;
+        EXPECT_EQ(e.Picture->FirstColour, e.First);
+        EXPECT_EQ(e.Picture->Pixels[0], e.First + 1);
+        EXPECT_EQ(e.Picture->Transparent, e.Transparent);
+    }
+    // Written: wall, figures, beans, text colours, icons, font.
+    for (int first : {16, 21, 36, 41, 46, 76, 81, 96, 101, 116, 250})
+        EXPECT_EQ(ColourRegister(first + 4).B, 3) << first;
+    // Not written: the results picture (50 up) beyond the game ranges, and the background.
+    EXPECT_EQ(ColourRegister(125).B, 0);
+    EXPECT_EQ(ColourRegister(205).B, 0);
+}
