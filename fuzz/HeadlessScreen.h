@@ -1,0 +1,4 @@
+#pragma once
+// Opens the screen once per fuzzer process: headless, virtual clock, no keys from standard
+// input (libFuzzer owns it).
+void OpenHeadlessScreen();
