@@ -16,6 +16,8 @@ int RealExecl(const char* path, const char* arg0, const char* arg1, const char* 
     return execl(path, arg0, arg1, arg2, static_cast<char*>(nullptr));
 }
 
+int RealExecv(const char* path, char* const argv[]) { return execv(path, argv); }
+
 int RealSelect(int count, fd_set* readable, fd_set* writable, fd_set* failed, timeval* timeout)
 {
     return select(count, readable, writable, failed, timeout);
@@ -42,7 +44,7 @@ ssize_t RealRead(int fd, void* buffer, size_t count) { return read(fd, buffer, c
 } // namespace
 
 const TSysCalls RealSysCalls = {
-    RealFork, RealPipe, RealDup2, RealExecl, RealSelect, RealKill, RealWaitPid,
+    RealFork, RealPipe, RealDup2, RealExecl, RealExecv, RealSelect, RealKill, RealWaitPid,
     RealSignal, RealSetProcessGroup, RealGetPid, RealOpen, RealClose, RealRead,
 };
 

@@ -11,6 +11,7 @@ struct TSysCalls {
     int (*Dup2)(int from, int to);
     // execl with up to two arguments after argument zero; a null ends the list.
     int (*Execl)(const char* path, const char* arg0, const char* arg1, const char* arg2);
+    int (*Execv)(const char* path, char* const argv[]);
     int (*Select)(int count, fd_set* readable, fd_set* writable, fd_set* failed, timeval* timeout);
     int (*Kill)(pid_t pid, int signal);
     pid_t (*WaitPid)(pid_t pid, int* status, int options);

@@ -1,0 +1,131 @@
+#include "sound/Feeder.h"
+#include "sound/MusicState.h"
+#include "sound/Sound.h"
+#include "sound/SoundServer.h"
+#include "sound/SysCalls.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const Player = "/usr/bin/mpg123";
+
+// How long a stopped decoder gets to end before it is killed, in 50 ms steps.
+constexpr int DecoderGraceSteps = 20;
+
+[[noreturn]] void EndProcess()
+{
+    // Replaced rather than exited, so no exit-time clean-up runs here;
+    // /bin/true exits at once.
+    Sys.Execl("/bin/true", "/bin/true", nullptr, nullptr);
+    _exit(0);
+}
+
+[[noreturn]] void RunDecoder(const int fds[2], const char* file, const char* loopCommand)
+{
+    Sys.Signal(SIGTERM, SIG_DFL);
+    // Its own process group: a stop reaches a looping shell and its player alike.
+    Sys.SetProcessGroup(0, 0);
+    Sys.Close(fds[0]);
+    Sys.Dup2(fds[1], 1);
+    Sys.Close(fds[1]);
+    const int null = Sys.Open("/dev/null", O_RDONLY);
+    if (null >= 0) Sys.Dup2(null, 2);
+    if (loopCommand != nullptr) Sys.Execl("/bin/sh", "sh", "-c", loopCommand);
+    else Sys.Execl(Player, Player, "-s", file);
+    _exit(127);
+}
+
+void Pause50Ms()
+{
+    timeval step{0, 50000};
+    Sys.Select(0, nullptr, nullptr, nullptr, &step);
+}
+
+// Ends the decoder's process group and collects every process of it that
+// comes back to the feeder, so no player is left behind.
+void StopDecoder(pid_t decoder)
+{
+    Sys.Kill(-decoder, SIGTERM);
+    for (int step = 0; step < DecoderGraceSteps; ++step) {
+        const pid_t pid = Sys.WaitPid(-1, nullptr, WNOHANG);
+        if (pid < 0) return; // no child left
+        if (pid == 0) Pause50Ms();
+    }
+    Sys.Kill(-decoder, SIGKILL);
+    while (Sys.WaitPid(-1, nullptr, 0) > 0) {
+    }
+}
+
+} // namespace
+
+void RunFeeder(const TFeederArgs& args)
+{
+    // The stop request: set by the termination signal from the caller.
+    signaled = 0;
+    Sys.Signal(SIGTERM, sighandle);
+    // A caller that goes away stops its music as if it asked to.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != args.Caller) signaled = 1;
+    freq = args.Rate;
+    if (args.Host != nullptr) MP3Host(args.Host);
+
+    const pid_t self = Sys.GetPid();
+    char name[32];
+    std::snprintf(name, sizeof name, "MP3[%d]", static_cast<int>(self));
+    // No stream (no server): the audio goes nowhere, the track still runs.
+    TServerStream* stream = ServerPlayStream(MusicFormat, freq, esd_host, name);
+
+    int fds[2];
+    if (Sys.Pipe(fds) < 0) {
+        std::fprintf(stderr, "Can't create pipe! Errno=%d\n", errno);
+        ServerStreamClose(stream, false);
+        EndProcess();
+    }
+    // Players orphaned by a looping shell come back to the feeder to be collected.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const pid_t decoder = Sys.Fork();
+    if (decoder == 0) RunDecoder(fds, args.File, args.LoopCommand);
+    if (decoder > 0) Sys.SetProcessGroup(decoder, decoder);
+    Sys.Close(fds[1]);
+
+    // The feeder collects its decoder itself.
+    Sys.Signal(SIGCHLD, SIG_DFL);
+    Sys.Kill(args.Caller, SIGTERM); // ready
+    MP3VolumeNow(self, args.Left, args.Right);
+
+    static const unsigned char Silence[MusicBlockBytes] = {};
+    for (int i = 0; i < args.SilenceBlocks; ++i) ServerStreamWrite(stream, Silence, sizeof Silence);
+
+    bool stopped = false;
+    unsigned char buffer[MusicBlockBytes];
+    for (;;) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fds[0], &readable);
+        timeval second{1, 0};
+        const int ready = Sys.Select(fds[0] + 1, &readable, nullptr, nullptr, &second);
+        if (signaled != 0) {
+            if (decoder > 0) StopDecoder(decoder);
+            MP3VolumeNow(self, 0, 0);
+            stopped = true;
+            break;
+        }
+        // The decoder has ended, or there is no child at all. Audio still in
+        // the pipe is not copied.
+        if (Sys.WaitPid(-1, nullptr, WNOHANG) != 0) break;
+        if (ready > 0 && FD_ISSET(fds[0], &readable)) {
+            const ssize_t n = Sys.Read(fds[0], buffer, sizeof buffer);
+            if (n > 0) ServerStreamWrite(stream, buffer, static_cast<std::size_t>(n));
+        }
+    }
+    // A track that ended by itself plays out what the server still buffers.
+    ServerStreamClose(stream, !stopped);
+    Sys.Close(fds[0]);
+    EndProcess();
+}

@@ -1,0 +1,75 @@
+// Module variables, signal handlers and the wait for a track to be ready.
+#include "sound/MusicState.h"
+#include "sound/Sound.h"
+#include "sound/SysCalls.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/wait.h>
+
+extern "C" {
+std::atomic<int> finished{0};
+volatile sig_atomic_t signaled = 1;
+int freq = 44100;
+char* esd_host = nullptr;
+}
+
+volatile sig_atomic_t pendingFeeder = 0;
+
+extern "C" void sighandle(int)
+{
+    signaled = 1;
+}
+
+extern "C" void sighandle_zombies(int)
+{
+    const int saved = errno;
+    const pid_t pid = Sys.WaitPid(-1, nullptr, WNOHANG);
+    // A feeder that ended before reporting ready never will: stop waiting.
+    if (pid > 0 && pid == pendingFeeder) signaled = 1;
+    finished.fetch_add(1);
+    errno = saved;
+}
+
+extern "C" void MP3Init()
+{
+    Sys.Signal(SIGCHLD, sighandle_zombies);
+}
+
+extern "C" void MP3Host(const char* host)
+{
+    if (host == nullptr) return;
+    const std::size_t length = std::strlen(host);
+    // Kept for the life of the process; a replaced copy is not freed.
+    char* copy = new char[length + 2];
+    std::memcpy(copy, host, length + 1);
+    esd_host = copy;
+}
+
+extern "C" void MP3Frequency(int rate)
+{
+    freq = rate;
+}
+
+extern "C" int MP3Finished()
+{
+    int seen = finished.load();
+    while (seen > 0) {
+        if (finished.compare_exchange_weak(seen, seen - 1)) return 1;
+    }
+    return 0;
+}
+
+extern "C" void WaitOnChild()
+{
+    for (int pass = 0; signaled == 0; ++pass) {
+        if (pass == ReadyWaitPasses) {
+            // The feeder never reported; later waits must not stall again.
+            signaled = 1;
+            break;
+        }
+        // The ready notification interrupts the sleep.
+        timeval second{1, 0};
+        Sys.Select(0, nullptr, nullptr, nullptr, &second);
+    }
+}

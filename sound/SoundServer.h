@@ -1,0 +1,60 @@
+#pragma once
+// The sound server as the sound module sees it: playback streams found by
+// their names, short-lived control connections, per-channel stream volume and
+// a cache of named samples. A thin layer over the PulseAudio client library.
+//
+// Format words: play 0x1000, mono 0x0010, stereo 0x0020, 16-bit 0x0001
+// (without it 8-bit unsigned). Volumes run 0..256, 256 being normal loudness;
+// they map linearly onto the server's scale.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+constexpr int SoundFormatPlay = 0x1000;
+constexpr int SoundFormatMono = 0x0010;
+constexpr int SoundFormatStereo = 0x0020;
+constexpr int SoundFormatBits16 = 0x0001;
+
+// Longest a connection or a single server request may take before it counts
+// as failed, in milliseconds: a hung or unreachable server never hangs arena.
+constexpr int ServerTimeoutMs = 3000;
+
+struct TServerConnection;
+struct TServerStream;
+
+struct TServerStreamInfo {
+    int Id;
+    std::string Name;
+};
+
+// Playback stream of the given format and rate, listed on the server under
+// `name`; null when the server cannot be reached. A null or empty host
+// selects the default server (PULSE_SERVER or the user's own).
+TServerStream* ServerPlayStream(int format, int rate, const char* host, const char* name);
+// Writes raw audio; pieces need not be whole frames. False once the stream failed.
+bool ServerStreamWrite(TServerStream* stream, const void* data, std::size_t count);
+// Closes the stream; with `drain` the audio already written is played first.
+void ServerStreamClose(TServerStream* stream, bool drain);
+
+// Control connection; null when the server cannot be reached.
+TServerConnection* ServerOpen(const char* host);
+void ServerClose(TServerConnection* connection);
+
+// The server's current playback streams in the server's order; false when
+// the query failed.
+bool ServerGetAllInfo(TServerConnection* connection, std::vector<TServerStreamInfo>& streams);
+// Sets a stream's volume per channel; 0 on success, -1 otherwise.
+int ServerSetStreamPan(TServerConnection* connection, int id, int left, int right);
+
+// Starts caching a sample of `size` bytes under `name`; the bytes follow
+// with ServerSampleWrite and ServerConfirmSampleCache completes the upload.
+// Returns the new sample's id, or -1.
+int ServerSampleCache(TServerConnection* connection, int format, int rate, int size, const char* name);
+int ServerSampleWrite(TServerConnection* connection, const void* data, std::size_t count);
+// Id of the completed sample, or -1 when the upload failed.
+int ServerConfirmSampleCache(TServerConnection* connection);
+int ServerSetDefaultSamplePan(TServerConnection* connection, int id, int left, int right);
+int ServerSamplePlay(TServerConnection* connection, int id);
+int ServerSampleLoop(TServerConnection* connection, int id);
+int ServerSampleStop(TServerConnection* connection, int id);
+int ServerSampleFree(TServerConnection* connection, int id);

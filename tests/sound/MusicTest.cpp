@@ -1,0 +1,152 @@
+// Music tracks against a private sound server: the three processes, the
+// stream on the server, its volume, the end of a track and stopping it.
+#include "tests/sound/SoundTest.h"
+
+#include <cerrno>
+#include <csignal>
+#include <vector>
+
+using MusicTest = SoundTest;
+
+TEST_F(MusicTest, WaitsReturnAtOnceBeforeAnyMusic)
+{
+    CountSleeps();
+    EXPECT_EQ(MP3IsPlaying(4242), 0);
+    EXPECT_EQ(MP3Volume(4242, 64, 64), 0);
+    EXPECT_EQ(MP3Stop(0), -1) << "a handle below 1 is never signalled";
+    EXPECT_EQ(MP3Stop(-1), -1);
+    EXPECT_EQ(SleepCount, 0);
+}
+
+TEST_F(MusicTest, TrackPlaysOnTheServerAndEndsWithTheFile)
+{
+    MP3Init();
+    const int handle = Track(MP3Play(shortMp3.c_str(), 127, 127, 7));
+    ASSERT_GT(handle, 0);
+    // Right after the start the stream is reported as soon as the feeder is ready.
+    EXPECT_EQ(MP3IsPlaying(handle), 1);
+    const auto stream = FindStream(ProbeStreams(), StreamName(handle));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->Rate, 44100u);
+    EXPECT_EQ(stream->Channels, 2);
+    EXPECT_TRUE(Eventually([&] {
+        const auto s = FindStream(ProbeStreams(), StreamName(handle));
+        return !s || s->Volume == std::vector<std::uint32_t>{ExpectedVolume(127), ExpectedVolume(127)};
+    })) << "the feeder sets the volume it was given";
+
+    EXPECT_TRUE(Eventually([&] { return !Listed(StreamName(handle)); })) << "the stream ends with the file";
+    EXPECT_EQ(MP3IsPlaying(handle), 0);
+    EXPECT_TRUE(Eventually([] { return finished.load() > 0; }));
+    EXPECT_EQ(MP3Finished(), 1);
+    EXPECT_EQ(MP3Finished(), 0);
+    EXPECT_EQ(ProcessesNaming(shortMp3), 0);
+}
+
+TEST_F(MusicTest, MusicIsAudibleOnTheSink)
+{
+    ASSERT_LT(MonitorLevel(0.1), 10.0) << "the sink is silent before the music";
+    MP3Init();
+    const int handle = Track(MP3Play(longMp3.c_str(), 256, 256, 0));
+    ASSERT_EQ(MP3IsPlaying(handle), 1);
+    // A 440 Hz tone at half loudness has a level of about 11600.
+    EXPECT_GT(MonitorLevel(0.4), 3000.0);
+    EXPECT_EQ(MP3Stop(handle), 0);
+    EXPECT_TRUE(Eventually([&] { return !Listed(StreamName(handle)); }));
+}
+
+TEST_F(MusicTest, RateOfNewStreamsFollowsTheFrequency)
+{
+    MP3Init();
+    MP3Frequency(22050);
+    const int handle = Track(MP3Play(shortMp3.c_str(), 127, 127, 0));
+    ASSERT_EQ(MP3IsPlaying(handle), 1);
+    const auto stream = FindStream(ProbeStreams(), StreamName(handle));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->Rate, 22050u);
+    MP3Stop(handle);
+    EXPECT_TRUE(Eventually([&] { return !Listed(StreamName(handle)); }));
+}
+
+TEST_F(MusicTest, FadeChangesTheScaleAtEveryStepWithoutWaiting)
+{
+    MP3Init();
+    const int handle = Track(MP3PlayLoop(shortMp3.c_str(), 127, 127, 0));
+    ASSERT_EQ(MP3IsPlaying(handle), 1);
+    const std::string name = StreamName(handle);
+    // The feeder's own initial volume must land before the fade starts.
+    ASSERT_TRUE(Eventually([&] {
+        const auto s = FindStream(ProbeStreams(), name);
+        return s && s->Volume[0] == ExpectedVolume(127);
+    }));
+
+    CountSleeps();
+    std::uint32_t previous = ExpectedVolume(127);
+    for (int v = 15; v >= 0; --v) {
+        EXPECT_EQ(MP3Volume(handle, 8 * v, 8 * v), 0);
+        const auto s = FindStream(ProbeStreams(), name);
+        ASSERT_TRUE(s);
+        const std::vector<std::uint32_t> expected{ExpectedVolume(8 * v), ExpectedVolume(8 * v)};
+        EXPECT_EQ(s->Volume, expected) << "step " << v;
+        EXPECT_NE(s->Volume[0], previous) << "step " << v;
+        previous = s->Volume[0];
+    }
+    EXPECT_EQ(SleepCount, 0);
+
+    // Left and right are set apart; 256 is the server's normal volume.
+    MP3Volume(handle, 256, 0);
+    const auto s = FindStream(ProbeStreams(), name);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Volume, (std::vector<std::uint32_t>{ExpectedVolume(256), ExpectedVolume(0)}));
+    EXPECT_EQ(MP3Stop(handle), 0);
+    EXPECT_TRUE(Eventually([&] { return !Listed(name); }));
+}
+
+// Stopping a track, played once or looping through the shell: the stream
+// goes and no player, shell or feeder is left.
+class MusicStopTest : public SoundTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MusicStopTest, StopEndsStreamAndEveryProcess)
+{
+    const bool loop = GetParam();
+    MP3Init();
+    const int handle =
+        Track(loop ? MP3PlayLoop(shortMp3.c_str(), 127, 127, 7) : MP3Play(longMp3.c_str(), 127, 127, 7));
+    const std::string& file = loop ? shortMp3 : longMp3;
+    ASSERT_GT(handle, 0);
+    ASSERT_EQ(MP3IsPlaying(handle), 1);
+    ASSERT_TRUE(Eventually([&] { return ProcessesNaming(file) > 0; })) << "the player runs";
+
+    EXPECT_EQ(MP3Stop(handle), 0);
+    EXPECT_TRUE(Eventually([&] { return !Listed(StreamName(handle)); }));
+    EXPECT_TRUE(Eventually([&] { return ProcessesNaming(file) == 0; })) << "a player was left behind";
+    EXPECT_TRUE(Eventually([] { return finished.load() > 0; })) << "the feeder ends";
+    EXPECT_EQ(MP3Stop(handle), -1) << "an ended feeder is not signalled";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayedOnceOrLooping, MusicStopTest, testing::Bool());
+
+TEST_F(MusicTest, HostAddressSelectsTheServer)
+{
+    // PULSE_SERVER names a dead server; only the explicit address reaches the live one.
+    const std::string live = "unix:" + folder + "/native";
+    setenv("PULSE_SERVER", ("unix:" + folder + "/nothing-here").c_str(), 1);
+    MP3Init();
+    MP3Host(live.c_str());
+    const int handle = Track(MP3Play(shortMp3.c_str(), 127, 127, 0));
+    EXPECT_EQ(MP3IsPlaying(handle), 1);
+    setenv("PULSE_SERVER", live.c_str(), 1);
+    EXPECT_TRUE(Eventually([&] { return !Listed(StreamName(handle)); }));
+}
+
+TEST_F(MusicTest, DeadServerLeavesMusicSilentlyAbsent)
+{
+    MP3Init();
+    MP3Host(("unix:" + folder + "/nothing-here").c_str());
+    const int handle = Track(MP3Play(shortMp3.c_str(), 127, 127, 7));
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(MP3IsPlaying(handle), 0);
+    EXPECT_EQ(MP3Volume(handle, 0, 0), 0);
+    // The player's audio goes nowhere; the feeder ends when the player does.
+    EXPECT_TRUE(Eventually([] { return finished.load() > 0; }));
+    EXPECT_EQ(ProcessesNaming(shortMp3), 0);
+}

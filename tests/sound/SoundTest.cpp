@@ -1,0 +1,124 @@
+#include "tests/sound/SoundTest.h"
+#include "sound/Feeder.h"
+#include "sound/MusicState.h"
+#include "tests/sound/TestAudio.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+int SleepCount = 0;
+
+TPulseServer SoundTest::server;
+std::string SoundTest::folder;
+std::string SoundTest::musicFolder;
+std::string SoundTest::shortMp3;
+std::string SoundTest::longMp3;
+
+namespace {
+
+bool started = false;
+std::string problem;
+
+int CountingSelect(int count, fd_set* readable, fd_set* writable, fd_set* failed, timeval* timeout)
+{
+    if (count == 0) ++SleepCount;
+    return RealSysCalls.Select(count, readable, writable, failed, timeout);
+}
+
+void ResetModule()
+{
+    Sys = RealSysCalls;
+    feederProgram = nullptr;
+    unsetenv("ARENA_SOUND_FAULT");
+    signaled = 1;
+    pendingFeeder = 0;
+    freq = 44100;
+    esd_host = nullptr;
+    finished = 0;
+    SleepCount = 0;
+}
+
+} // namespace
+
+void SoundTest::SetUpTestSuite()
+{
+    if (started) return;
+    if (!TPulseServer::Installed()) {
+        problem = "pulseaudio is not installed";
+        return;
+    }
+    if (!server.Start()) {
+        problem = server.Problem();
+        return;
+    }
+    folder = server.Folder();
+    musicFolder = folder + "/music/";
+    std::filesystem::create_directory(musicFolder);
+    shortMp3 = musicFolder + "short tone.mp3";
+    longMp3 = musicFolder + "long tone.mp3";
+    if (!MakeMp3(shortMp3, 0.5) || !MakeMp3(longMp3, 1.5)) {
+        problem = "lame could not make the test music";
+        return;
+    }
+    started = true;
+}
+
+void SoundTest::TearDownTestSuite()
+{
+    if (!started) return;
+    ResetModule();
+    server.Stop();
+    started = false;
+}
+
+void SoundTest::SetUp()
+{
+    if (!problem.empty()) GTEST_SKIP() << "no sound server for this test: " << problem;
+    ResetModule();
+}
+
+void SoundTest::TearDown()
+{
+    // Every track of a test ends with it, also after a failed assertion.
+    for (int handle : tracks) MP3Stop(handle);
+    tracks.clear();
+    EXPECT_TRUE(Eventually([] { return ProcessesNaming(musicFolder) == 0; })) << "a sound process outlived its test";
+    ResetModule();
+}
+
+int SoundTest::Track(int handle)
+{
+    if (handle > 0) tracks.push_back(handle);
+    return handle;
+}
+
+bool SoundTest::Eventually(const std::function<bool()>& condition, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+int SoundTest::ProcessesNaming(const std::string& file)
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line.find(file) != std::string::npos) ++count;
+    }
+    return count;
+}
+
+void SoundTest::CountSleeps()
+{
+    SleepCount = 0;
+    Sys.Select = CountingSelect;
+}
