@@ -17,11 +17,18 @@ const std::string Dashes(62, '-');
     std::exit(EXIT_FAILURE);
 }
 
-// Appends one block. Mode "a" creates a missing file and never empties an existing one.
-void AppendBlock(const std::string& path, const std::string& text)
+// Appends one block. Only the header may create the file: a log that went missing during
+// the series is a failure, not a fresh start that would lose the entries before it.
+// Mode "a" creates a missing file and never empties an existing one; "r+" creates nothing.
+void AppendBlock(const std::string& path, const std::string& text, bool create = false)
 {
-    std::FILE* f = std::fopen(path.c_str(), "a");
+    std::FILE* f = std::fopen(path.c_str(), create ? "a" : "r+");
     if (f == nullptr) LogFailure(path, "open", errno);
+    if (!create && std::fseek(f, 0, SEEK_END) != 0) {
+        int error = errno;
+        std::fclose(f);
+        LogFailure(path, "open", error);
+    }
     errno = 0;
     std::size_t written = std::fwrite(text.data(), 1, text.size(), f);
     if (written != text.size() || std::fflush(f) != 0) {
@@ -39,7 +46,7 @@ void OpenLog(const TGameData& game, const std::string& path)
     std::string text = Dashes + "\n Turnex: Registered players:\n";
     for (int i = 1; i <= game.Count; ++i) text += "   " + game.Player[i].Name.Str() + "\n";
     text += Dashes + "\n";
-    AppendBlock(path, text);
+    AppendBlock(path, text, true);
 }
 
 void WriteGameEntry(const TGameData& game, int g, const std::string& path)

@@ -1,0 +1,301 @@
+#include "tests/faults/ArenaProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <regex>
+#include <sstream>
+#include <sys/inotify.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+fs::path BuildDir()
+{
+    const char* b = std::getenv("ARENA_BUILD_DIR");
+    return b != nullptr ? fs::path(b) : fs::path("..");
+}
+
+// Reaps children the test inherited as subreaper, so they do not linger as zombies.
+void ReapOrphans(pid_t keep)
+{
+    for (;;) {
+        int status;
+        pid_t p = waitpid(-1, &status, WNOHANG | __WALL);
+        if (p <= 0) return;
+        if (p == keep) return; // not expected: arena is collected by Wait
+    }
+}
+
+bool Alive(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+std::string Comm(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+pid_t ParentOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    auto close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(line.substr(close + 2));
+    char state;
+    pid_t parent;
+    rest >> state >> parent;
+    return rest ? parent : -1;
+}
+
+} // namespace
+
+
+fs::path MakeGameFolder(const std::string& name, bool copyPictures)
+{
+    const fs::path folder = fs::temp_directory_path() / ("arena-fault-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path game = BuildDir() / "game";
+    if (copyPictures)
+        fs::copy(game / "pcx", folder / "pcx", fs::copy_options::recursive);
+    else
+        fs::create_directory_symlink(game / "pcx", folder / "pcx");
+    fs::create_directory_symlink(game / "music", folder / "music");
+    return folder;
+}
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void TArenaProcess::Start(const fs::path& folder, const std::vector<std::string>& env)
+{
+    folder_ = folder;
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    ownChildren_ = DescendantsOf(getpid());
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    // The inherited environment with the run's own settings in place of any of the same name.
+    std::vector<std::string> settings{"ARENA_DISPLAY=headless", "ARENA_CLOCK=virtual"};
+    settings.insert(settings.end(), env.begin(), env.end());
+    auto nameOf = [](const std::string& v) { return v.substr(0, v.find('=')); };
+    std::vector<std::string> vars;
+    for (char** e = environ; *e != nullptr; ++e) {
+        bool replaced = false;
+        for (const auto& v : settings) replaced = replaced || nameOf(v) == nameOf(*e);
+        if (!replaced) vars.emplace_back(*e);
+    }
+    vars.insert(vars.end(), settings.begin(), settings.end());
+    std::vector<char*> envp;
+    for (auto& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    const std::string program = (BuildDir() / "arena").string();
+
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+        dup2(fds[0], STDIN_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        execve(program.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    close(fds[0]);
+    keys_ = fds[1];
+    // A closed pipe must not kill the test when arena has gone.
+    signal(SIGPIPE, SIG_IGN);
+}
+
+TArenaProcess::~TArenaProcess()
+{
+    if (pid_ > 0 && !ended_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (keys_ >= 0) close(keys_);
+    ReapOrphans(-1);
+    if (!folder_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+}
+
+bool TArenaProcess::WaitForLog(const std::string& text, std::chrono::seconds limit)
+{
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0) return false;
+    inotify_add_watch(watch, folder_.c_str(), IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE);
+    const auto end = Clock::now() + limit;
+    bool found = false;
+    for (;;) {
+        if (Log().find(text) != std::string::npos) {
+            found = true;
+            break;
+        }
+        int status;
+        if (!ended_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+            ended_ = true;
+            exit_ = {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)};
+        }
+        if (ended_ || Clock::now() > end) break;
+        // Woken by the next change of the folder; the short limit only lets an ended
+        // process be noticed.
+        pollfd p{watch, POLLIN, 0};
+        if (poll(&p, 1, 200) > 0) {
+            char events[4096];
+            [[maybe_unused]] auto n = read(watch, events, sizeof events);
+        }
+    }
+    close(watch);
+    return found || Log().find(text) != std::string::npos;
+}
+
+void TArenaProcess::Signal(int signal) { kill(pid_, signal); }
+
+void TArenaProcess::Key(char key) { [[maybe_unused]] auto n = write(keys_, &key, 1); }
+
+TExit TArenaProcess::Wait(std::chrono::seconds limit)
+{
+    const auto end = Clock::now() + limit;
+    while (!ended_) {
+        int status;
+        pid_t p = waitpid(pid_, &status, WNOHANG);
+        if (p == pid_) {
+            ended_ = true;
+            exit_ = {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)};
+            break;
+        }
+        if (Clock::now() > end) {
+            ADD_FAILURE() << "arena did not end in time";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a real process: real time
+    }
+    return exit_;
+}
+
+TExit TArenaProcess::KeysUntilExit(char key, std::chrono::seconds limit)
+{
+    const auto end = Clock::now() + limit;
+    while (!ended_ && Clock::now() < end) {
+        Key(key);
+        int status;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            ended_ = true;
+            exit_ = {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)};
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a real process: real time
+    }
+    return Wait(std::chrono::seconds(1));
+}
+
+
+std::set<pid_t> DescendantsOf(pid_t root)
+{
+    std::set<pid_t> found{root};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            const pid_t pid = std::stoi(name);
+            if (found.count(pid) == 0 && found.count(ParentOf(pid)) != 0 && Alive(pid)) {
+                found.insert(pid);
+                grew = true;
+            }
+        }
+    }
+    found.erase(root);
+    return found;
+}
+
+std::set<pid_t> TArenaProcess::Descendants() const { return DescendantsOf(pid_); }
+
+std::set<pid_t> TArenaProcess::LeftBehind() const
+{
+    ReapOrphans(-1);
+    std::set<pid_t> left;
+    for (pid_t p : DescendantsOf(getpid()))
+        if (p != pid_ && ownChildren_.count(p) == 0 && ParentOf(p) == getpid()) left.insert(p);
+    // Whatever hangs below them counts too.
+    std::set<pid_t> all = left;
+    for (pid_t p : left)
+        for (pid_t q : DescendantsOf(p)) all.insert(q);
+    return all;
+}
+
+std::set<std::string> Names(const std::set<pid_t>& pids)
+{
+    std::set<std::string> names;
+    for (pid_t p : pids) names.insert(Comm(p));
+    return names;
+}
+
+std::vector<std::string> Survivors(const std::set<pid_t>& pids, std::chrono::seconds limit)
+{
+    const auto end = Clock::now() + limit;
+    std::vector<std::string> alive;
+    do {
+        ReapOrphans(-1);
+        alive.clear();
+        for (pid_t p : pids)
+            if (Alive(p)) alive.push_back(Comm(p) + "[" + std::to_string(p) + "]");
+        if (alive.empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // real processes: real time
+    } while (Clock::now() < end);
+    return alive;
+}
+
+int WholeGames(const std::string& log, bool* final)
+{
+    static const std::regex header("^-{62}\n Turnex: Registered players:\n(   [^\n]*\n)*-{62}\n");
+    static const std::regex entry("^Game ([0-9]+)\n (?: -?[0-9]+)*\n");
+    static const std::regex results("^Final results:\n(  Player [0-9]+ \\([^\n]*\\): -?[0-9]+ points\n)*\n$");
+    std::smatch m;
+    std::string rest = log;
+    if (!std::regex_search(rest, m, header)) return -1;
+    rest = m.suffix();
+    int games = 0;
+    while (std::regex_search(rest, m, entry)) {
+        if (std::stoi(m[1]) != games + 1) return -1;
+        ++games;
+        rest = m.suffix();
+    }
+    const bool hasFinal = std::regex_match(rest, results);
+    if (final != nullptr) *final = hasFinal;
+    return rest.empty() || hasFinal ? games : -1;
+}
