@@ -2,11 +2,15 @@
 // ids are slots of a small table here that remember each sample's name and
 // the default volume it plays at.
 //
+// The server's names allow few characters, so a sample is cached under an
+// encoded name (ServerSampleName); a playback carries the sample's own name.
+//
 // The server cannot loop a cached sample nor stop one by itself: a looped
 // sample plays once, and stopping ends every playback of that sample that
 // is still running on the server (found by its name).
 #include "sound/ServerConnection.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -15,7 +19,8 @@ constexpr int MaxSamples = 64;
 
 struct TSample {
     bool Used = false;
-    std::string Name;
+    std::string Name;       // the module's name: "Sample[<path>]"
+    std::string ServerName; // its name in the server's cache
     int Left = 256;
     int Right = 256;
 };
@@ -59,7 +64,37 @@ bool WriteUpload(TServerConnection& c, const void* data, std::size_t count)
 
 void OnPlaying(pa_context*, uint32_t, void*) {}
 
+constexpr std::size_t MaxServerName = 127;
+constexpr std::size_t KeptBeforeHash = 110;
+
+bool PlainNameChar(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
 } // namespace
+
+std::string ServerSampleName(const std::string& name)
+{
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : name) {
+        if (PlainNameChar(c)) {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '_';
+            encoded += Hex[c >> 4];
+            encoded += Hex[c & 15];
+        }
+    }
+    if (encoded.size() <= MaxServerName) return encoded;
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+    encoded.resize(KeptBeforeHash);
+    encoded += '-';
+    for (int shift = 60; shift >= 0; shift -= 4) encoded += Hex[(hash >> shift) & 15];
+    return encoded;
+}
 
 int ServerSampleCache(TServerConnection* connection, int format, int rate, int size, const char* name)
 {
@@ -74,7 +109,8 @@ int ServerSampleCache(TServerConnection* connection, int format, int rate, int s
     const std::size_t frame = pa_frame_size(&spec);
     const std::size_t length = static_cast<std::size_t>(size) - static_cast<std::size_t>(size) % frame;
     if (length == 0) return -1;
-    c.Upload = pa_stream_new(c.Context, name, &spec, nullptr);
+    const std::string serverName = ServerSampleName(name);
+    c.Upload = pa_stream_new(c.Context, serverName.c_str(), &spec, nullptr);
     if (c.Upload == nullptr) return -1;
     pa_stream* stream = c.Upload;
     if (pa_stream_connect_upload(stream, length) < 0
@@ -90,7 +126,9 @@ int ServerSampleCache(TServerConnection* connection, int format, int rate, int s
     c.UploadLeft = length;
     c.UploadFrame = frame;
     c.UploadCarried = 0;
-    Samples[id].Name = name; // kept for the confirmation, used only once confirmed
+    // Kept for the confirmation; the sample counts only once confirmed.
+    Samples[id].Name = name;
+    Samples[id].ServerName = serverName;
     return id;
 }
 
@@ -156,7 +194,7 @@ int ServerSamplePlay(TServerConnection* connection, int id)
     pa_volume_t volume = ServerVolume(sample->Left > sample->Right ? sample->Left : sample->Right);
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, sample->Name.c_str());
-    bool played = Await(*connection, pa_context_play_sample_with_proplist(connection->Context, sample->Name.c_str(),
+    bool played = Await(*connection, pa_context_play_sample_with_proplist(connection->Context, sample->ServerName.c_str(),
                                                                           nullptr, volume, properties, OnPlaying, nullptr));
     pa_proplist_free(properties);
     return played ? 0 : -1;
@@ -187,8 +225,9 @@ int ServerSampleFree(TServerConnection* connection, int id)
 {
     TSample* sample = SampleOf(id);
     if (connection == nullptr || sample == nullptr) return -1;
-    bool removed = Await(*connection, pa_context_remove_sample(connection->Context, sample->Name.c_str(), nullptr, nullptr));
+    bool removed = Await(*connection, pa_context_remove_sample(connection->Context, sample->ServerName.c_str(), nullptr, nullptr));
     sample->Used = false;
     sample->Name.clear();
+    sample->ServerName.clear();
     return removed ? 0 : -1;
 }

@@ -49,6 +49,11 @@ int ServerSetStreamPan(TServerConnection* connection, int id, int left, int righ
 // Starts caching a sample of `size` bytes under `name`; the bytes follow
 // with ServerSampleWrite and ServerConfirmSampleCache completes the upload.
 // Returns the new sample's id, or -1.
+// The server names its samples with letters, digits, '.', '-' and '_' only,
+// in at most 127 characters. Every other byte (and '_') of a sample's name
+// becomes '_' and two hex digits; a name that comes out too long keeps its
+// first 110 characters and ends in '-' and a 64-bit hash of the whole name.
+std::string ServerSampleName(const std::string& name);
 int ServerSampleCache(TServerConnection* connection, int format, int rate, int size, const char* name);
 int ServerSampleWrite(TServerConnection* connection, const void* data, std::size_t count);
 // Id of the completed sample, or -1 when the upload failed.

@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
 #include <thread>
 
 int SleepCount = 0;
@@ -110,8 +110,14 @@ int SoundTest::ProcessesNaming(const std::string& file)
     int count = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A process may end while it is being read: that read just fails.
+        const int fd = open((entry.path() / "cmdline").c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        std::string line;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<std::size_t>(n));
+        close(fd);
         if (line.find(file) != std::string::npos) ++count;
     }
     return count;
