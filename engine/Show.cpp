@@ -1,0 +1,77 @@
+#include "engine/Show.h"
+
+#include <string>
+
+#include "engine/Screenshots.h"
+#include "screen/Picture.h"
+#include "screen/Primitives.h"
+#include "screen/ResultsScreen.h"
+#include "sound/HostName.h"
+#include "sound/Sound.h"
+
+namespace {
+
+int MusicHandle = 0;
+
+// Full-screen pictures of the show take 200 registers from 50 upward.
+void ShowFullScreen(const std::string& file, int wait)
+{
+    DrawPictureFile(file, 0, 0, 200, 50, -1);
+    Pause(wait);
+    FillScreen(0);
+    Pause(500);
+}
+
+} // namespace
+
+void SoundSetUp()
+{
+    MP3Init();
+    MP3HostName(ShortString("")); // the default sound server
+}
+
+void Intro()
+{
+    Pause(1000);
+    ShowFullScreen("pcx/warning.pcx", 5000);
+    DrawPictureFile("pcx/provedbyQX.pcx", 180, 194, 200, 50, 0);
+    Pause(3000);
+    FillScreen(0);
+    Pause(500);
+
+    MP3Frequency(44100);
+    MusicHandle = MP3Play("music/music.mp3", 127, 127, 7);
+    Pause(1000);
+    for (int i = 1; i <= 4; ++i) ShowFullScreen("pcx/inoutro/intro_" + std::to_string(i) + ".pcx", 3000);
+    FillScreen(0);
+
+    // The logo zooms in over itself; its palette alternates between registers 50 and 150
+    // so that a new frame never recolours the one still on screen.
+    static constexpr int Sizes[] = {5, 10, 20, 30, 40, 60, 80, 100, 150, 200, 250, 300};
+    int first = 50;
+    for (int size : Sizes) {
+        DrawPictureFile("pcx/logo/logo" + std::to_string(size) + ".pcx", 0, 0, 100, first, -1);
+        Pause(300);
+        first = first == 50 ? 150 : 50;
+    }
+    SaveShowScreenshot("intro.png");
+    Pause(5000);
+    FillScreen(0);
+}
+
+void Outro()
+{
+    WipeToColour(0);
+    for (int v = 15; v >= 0; --v) MP3Volume(MusicHandle, v * 8, v * 8);
+    MP3Stop(MusicHandle);
+    MusicHandle = MP3Play("music/outro.mp3", 127, 127, 7);
+
+    ShowResults();
+    FillScreen(0);
+    for (int i = 1; i <= 8; ++i) ShowFullScreen("pcx/inoutro/outro_" + std::to_string(i) + ".pcx", 7000);
+
+    ShowPictureFile("pcx/zvblogo.pcx", 20, 100);
+    while (MP3IsPlaying(MusicHandle))
+        if (Pause(300)) break;
+    MP3Stop(MusicHandle);
+}

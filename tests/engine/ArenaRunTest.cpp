@@ -1,0 +1,88 @@
+// Runs the real program headless on the virtual clock: a whole series from start-up to the
+// final results, as an organiser would, without a window and without waiting.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ArenaRun : public ::testing::Test {
+protected:
+    fs::path build;
+    fs::path dir;
+
+    void SetUp() override
+    {
+        const char* b = std::getenv("ARENA_BUILD_DIR");
+        ASSERT_NE(b, nullptr);
+        build = b;
+        dir = fs::temp_directory_path() / "arena-run-test";
+        fs::remove_all(dir);
+        fs::create_directories(dir / "shots");
+        // The game files, where the program looks for them: relative to its working folder.
+        for (const char* sub : {"pcx", "music"})
+            if (fs::exists(build / "game" / sub)) fs::create_directory_symlink(build / "game" / sub, dir / sub);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const std::string& env)
+    {
+        std::string cmd = "cd '" + dir.string() + "' && env ARENA_DISPLAY=headless ARENA_CLOCK=virtual PULSE_SERVER=unix:/nonexistent " +
+                          env + " '" + (build / "arena").string() + "' > out.txt 2> err.txt < /dev/null";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+};
+
+TEST_F(ArenaRun, WholeSeriesFromStartToFinalResults)
+{
+    ASSERT_EQ(Run("ARENA_SCREENSHOTS='" + (dir / "shots").string() + "'"), 0) << ReadAll(dir / "err.txt");
+    std::string out = ReadAll(dir / "out.txt");
+    const std::string start = "sizeof(tview) = 116\nTurnex 2002 (1): Grimbolt\nRegistered players:\n"
+                              "  The Brambloq\n  Zentrax\n  biflak\n  Bystry Vorn\n"
+                              "  myGor-Vel 1.247\n  myGor-Vel 1.247\n  myGor-Vel 1.247\n  myGor-Vel 1.247\n.";
+    EXPECT_EQ(out.substr(0, start.size()), start);
+
+    std::string log = ReadAll(dir / "turnex.log");
+    for (int g = 1; g <= 74; ++g) EXPECT_NE(log.find("\nGame " + std::to_string(g) + "\n"), std::string::npos) << g;
+    EXPECT_EQ(log.find("Game 75"), std::string::npos);
+    EXPECT_NE(log.find("Final results:\n  Player 1 (The Brambloq): "), std::string::npos);
+    EXPECT_NE(log.find("  Player 8 (myGor-Vel 1.247): 0 points\n\n"), std::string::npos);
+
+    // The guard string never leaves the program.
+    std::regex magic("[0-9A-F]{128}");
+    EXPECT_FALSE(std::regex_search(out, magic));
+    EXPECT_FALSE(std::regex_search(log, magic));
+
+    for (int g = 1; g <= 74; ++g) {
+        char name[32];
+        std::snprintf(name, sizeof name, "game-%02d.png", g);
+        EXPECT_TRUE(fs::exists(dir / "shots" / name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(dir / "shots" / "intro.png"));
+    EXPECT_TRUE(fs::exists(dir / "shots" / "results.png"));
+
+    // A second run appends below the first one's final block.
+    ASSERT_EQ(Run(""), 0) << ReadAll(dir / "err.txt");
+    std::string twice = ReadAll(dir / "turnex.log");
+    EXPECT_EQ(twice.substr(0, log.size()), log);
+    EXPECT_EQ(twice.substr(log.size(), 63), std::string(62, '-') + "\n");
+}
+
+} // namespace
