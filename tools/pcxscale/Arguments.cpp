@@ -48,7 +48,8 @@ TArguments ParseArguments(const std::vector<std::string>& args) {
             result.Input = a;
         }
     }
-    if (result.Factor < 1) result.Error = "scale factor " + std::to_string(result.Factor) + " is below 1";
+    // Without an input there is nothing to scale, so the factor does not matter.
+    if (!result.Input.empty() && result.Factor < 1) result.Error = "scale factor " + std::to_string(result.Factor) + " is below 1";
     return result;
 }
 

@@ -71,10 +71,13 @@ TEST(PcxScaleRun, OptionsOutputFileInvertAndFactor) {
 }
 
 TEST(PcxScaleRun, NoInputDoesNothing) {
-    const RunResult r = RunTool({"--invert"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_TRUE(r.err.empty());
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--invert"},
+                                                 std::vector<std::string>{"--size", "0", "-o", ""}}) {
+        const RunResult r = RunTool(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_TRUE(r.err.empty());
+    }
 }
 
 TEST(PcxScaleRun, RefusalsWriteNothingAndFail) {
