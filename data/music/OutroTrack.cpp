@@ -47,13 +47,14 @@ TSong ComposeOutroTrack() {
 
     // The reveal: low chords and a timpani pulse while the places are shown, the last bar
     // a snare roll that lands on the winner.
-    const std::vector<std::string> suspense = {"Am", "F", "Dm", "E", "Am", "F", "E7"};
+    // Six bars and the roll take 17.5 s: the winner's row appears just before the fanfare.
+    const std::vector<std::string> suspense = {"Am", "F", "Dm", "E", "F", "E7"};
     for (size_t bar = 0; bar < suspense.size(); ++bar) {
         const TChord chord = ChordOf(suspense[bar]);
         PadChord(song, beat, chord, Bar, 0.8f + 0.05f * bar);
         BassBar(song, beat, chord, TBassLine::Whole);
         for (int b = 0; b < 4; ++b) song.Add(beat + b, 0.5, 45, 0.35f + 0.07f * bar, TInstrument::Tom);
-        if (bar >= 4) song.Add(beat + 2, 1.5, chord.Tones[2] + 12, 0.6f, TInstrument::Bell);
+        if (bar >= 3) song.Add(beat + 2, 1.5, chord.Tones[2] + 12, 0.6f, TInstrument::Bell);
         beat += Bar;
     }
     DrumBar(song, beat, TGroove::Roll, false);
