@@ -124,8 +124,8 @@ void RunFeeder(const TFeederArgs& args)
             if (n > 0) ServerStreamWrite(stream, buffer, static_cast<std::size_t>(n));
         }
     }
+    Sys.Close(fds[0]);
     // A track that ended by itself plays out what the server still buffers.
     ServerStreamClose(stream, !stopped);
-    Sys.Close(fds[0]);
     EndProcess();
 }

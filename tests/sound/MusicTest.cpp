@@ -1,6 +1,7 @@
 // Music tracks against a private sound server: the three processes, the
 // stream on the server, its volume, the end of a track and stopping it.
 #include "tests/sound/SoundTest.h"
+#include "sound/Feeder.h"
 
 #include <cerrno>
 #include <csignal>
@@ -124,6 +125,28 @@ TEST_P(MusicStopTest, StopEndsStreamAndEveryProcess)
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayedOnceOrLooping, MusicStopTest, testing::Bool());
+
+TEST_F(MusicTest, StoppedTrackIsMutedBeforeItsStreamCloses)
+{
+    // This feeder lingers after a stop request, so the muted stream can be seen.
+    feederProgram = SOUND_FAULTY_FEEDER;
+    setenv("ARENA_SOUND_FAULT", "linger", 1);
+    MP3Init();
+    const int handle = Track(MP3PlayLoop(shortMp3.c_str(), 127, 127, 0));
+    ASSERT_EQ(MP3IsPlaying(handle), 1);
+    const std::string name = StreamName(handle);
+    ASSERT_TRUE(Eventually([&] {
+        const auto s = FindStream(ProbeStreams(), name);
+        return s && s->Volume[0] == ExpectedVolume(127);
+    }));
+    EXPECT_EQ(MP3Stop(handle), 0);
+    const std::vector<std::uint32_t> muted{0, 0};
+    EXPECT_TRUE(Eventually([&] {
+        const auto s = FindStream(ProbeStreams(), name);
+        return s && s->Volume == muted;
+    }));
+    EXPECT_TRUE(Eventually([&] { return !Listed(name); }));
+}
 
 TEST_F(MusicTest, HostAddressSelectsTheServer)
 {
