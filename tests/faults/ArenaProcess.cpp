@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
@@ -280,22 +280,51 @@ std::vector<std::string> Survivors(const std::set<pid_t>& pids, std::chrono::sec
     return alive;
 }
 
+namespace {
+
+// Whether text is " " followed by " <integer>" any number of times.
+bool PointsLine(const std::string& text)
+{
+    if (text.empty() || text[0] != ' ') return false;
+    std::size_t i = 1;
+    while (i < text.size()) {
+        if (text[i++] != ' ') return false;
+        if (i < text.size() && text[i] == '-') ++i;
+        const std::size_t digits = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        if (i == digits) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int WholeGames(const std::string& log, bool* final)
 {
-    static const std::regex header("^-{62}\n Turnex: Registered players:\n(   [^\n]*\n)*-{62}\n");
-    static const std::regex entry("^Game ([0-9]+)\n (?: -?[0-9]+)*\n");
-    static const std::regex results("^Final results:\n(  Player [0-9]+ \\([^\n]*\\): -?[0-9]+ points\n)*\n$");
-    std::smatch m;
-    std::string rest = log;
-    if (!std::regex_search(rest, m, header)) return -1;
-    rest = m.suffix();
-    int games = 0;
-    while (std::regex_search(rest, m, entry)) {
-        if (std::stoi(m[1]) != games + 1) return -1;
-        ++games;
-        rest = m.suffix();
+    if (final != nullptr) *final = false;
+    if (log.empty() || log.back() != '\n') return -1; // a cut line
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::string dashes(62, '-');
+    std::size_t i = 0;
+    if (lines.size() < 3 || lines[0] != dashes || lines[1] != " Turnex: Registered players:") return -1;
+    for (i = 2; i < lines.size() && lines[i].rfind("   ", 0) == 0; ++i) {
     }
-    const bool hasFinal = std::regex_match(rest, results);
-    if (final != nullptr) *final = hasFinal;
-    return rest.empty() || hasFinal ? games : -1;
+    if (i >= lines.size() || lines[i] != dashes) return -1;
+    ++i;
+    int games = 0;
+    while (i + 1 < lines.size() && lines[i] == "Game " + std::to_string(games + 1) && PointsLine(lines[i + 1])) {
+        ++games;
+        i += 2;
+    }
+    if (i == lines.size()) return games;
+    if (lines[i] != "Final results:") return -1;
+    for (++i; i < lines.size() && lines[i].rfind("  Player ", 0) == 0 && lines[i].size() > 7 &&
+              lines[i].compare(lines[i].size() - 7, 7, " points") == 0;
+         ++i) {
+    }
+    if (i + 1 != lines.size() || !lines[i].empty()) return -1;
+    if (final != nullptr) *final = true;
+    return games;
 }
