@@ -80,6 +80,7 @@ void RunFeeder(const TFeederArgs& args)
     std::snprintf(name, sizeof name, "MP3[%d]", static_cast<int>(self));
     // No stream (no server): the audio goes nowhere, the track still runs.
     TServerStream* stream = ServerPlayStream(MusicFormat, freq, esd_host, name);
+    ServerStreamStopWhen(stream, &signaled);
 
     int fds[2];
     if (Sys.Pipe(fds) < 0) {

@@ -12,6 +12,7 @@ struct TServerStream {
     // read may end inside one, so its start waits here for the next write.
     unsigned char Carry[8] = {};
     std::size_t Carried = 0;
+    const volatile sig_atomic_t* Stop = nullptr;
 };
 
 namespace {
@@ -29,10 +30,11 @@ bool WriteFrames(TServerStream& s, const unsigned char* data, std::size_t count)
 {
     while (count > 0) {
         pa_stream* stream = s.Stream;
-        bool room = RunUntil(s.Connection, [stream] {
-            return !StreamGood(stream) || pa_stream_writable_size(stream) > 0;
+        const volatile sig_atomic_t* stop = s.Stop;
+        bool room = RunUntil(s.Connection, [stream, stop] {
+            return (stop != nullptr && *stop != 0) || !StreamGood(stream) || pa_stream_writable_size(stream) > 0;
         });
-        if (!room || !StreamGood(stream)) return false;
+        if (!room || !StreamGood(stream) || (stop != nullptr && *stop != 0)) return false;
         std::size_t writable = pa_stream_writable_size(stream);
         if (writable == static_cast<std::size_t>(-1)) return false;
         std::size_t n = count < writable ? count : writable;
@@ -78,6 +80,11 @@ TServerStream* ServerPlayStream(int format, int rate, const char* host, const ch
         return nullptr;
     }
     return s;
+}
+
+void ServerStreamStopWhen(TServerStream* s, const volatile sig_atomic_t* flag)
+{
+    if (s != nullptr) s->Stop = flag;
 }
 
 bool ServerStreamWrite(TServerStream* s, const void* data, std::size_t count)

@@ -6,6 +6,7 @@
 // Format words: play 0x1000, mono 0x0010, stereo 0x0020, 16-bit 0x0001
 // (without it 8-bit unsigned). Volumes run 0..256, 256 being normal loudness;
 // they map linearly onto the server's scale.
+#include <csignal>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct TServerStreamInfo {
 // `name`; null when the server cannot be reached. A null or empty host
 // selects the default server (PULSE_SERVER or the user's own).
 TServerStream* ServerPlayStream(int format, int rate, const char* host, const char* name);
+// A write waiting for room on the server gives up (returns false) as soon
+// as `*flag` is set: a stop request need not wait for the server.
+void ServerStreamStopWhen(TServerStream* stream, const volatile sig_atomic_t* flag);
 // Writes raw audio; pieces need not be whole frames. False once the stream failed.
 bool ServerStreamWrite(TServerStream* stream, const void* data, std::size_t count);
 // Closes the stream; with `drain` the audio already written is played first.
