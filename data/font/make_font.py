@@ -40,7 +40,8 @@ def render_cells():
         if ch != " ":
             args += ["-annotate", "+%d+%d" % (i * CELL_W + 16, CELL_BASE), ch]
     args += ["-depth", "8", "gray:-"]
-    return subprocess.run(args, check=True, stdout=subprocess.PIPE).stdout
+    env = dict(os.environ, MAGICK_THREAD_LIMIT="1")
+    return subprocess.run(args, check=True, stdout=subprocess.PIPE, env=env).stdout
 
 
 def glyph_bitmaps():

@@ -6,6 +6,10 @@ import subprocess
 
 import pcxfile
 
+# One thread per picture: the build already runs pictures side by side, and a single
+# thread keeps every run's arithmetic in the same order.
+ENV = dict(os.environ, MAGICK_THREAD_LIMIT="1")
+
 FONTS = "/usr/share/fonts/truetype/dejavu/"
 SANS = FONTS + "DejaVuSans.ttf"
 BOLD = FONTS + "DejaVuSans-Bold.ttf"
@@ -68,7 +72,7 @@ def render_rgb(args, work, name):
     """Runs convert and returns the path of the rendered PNG."""
     os.makedirs(work, exist_ok=True)
     path = os.path.join(work, name + ".png")
-    subprocess.run(["convert"] + args + ["-alpha", "off", "PNG24:" + path], check=True)
+    subprocess.run(["convert"] + args + ["-alpha", "off", "PNG24:" + path], check=True, env=ENV)
     return path
 
 
@@ -78,7 +82,7 @@ def quantize_to_pcx(png, out, colours, work, dither=True, black_first=True):
     the picture has black)."""
     bmp = os.path.join(work, os.path.basename(out) + ".bmp")
     subprocess.run(["convert", png, "-dither", "FloydSteinberg" if dither else "None", "-colors", str(colours),
-                    "-type", "Palette", "-compress", "none", "BMP3:" + bmp], check=True)
+                    "-type", "Palette", "-compress", "none", "BMP3:" + bmp], check=True, env=ENV)
     w, h, pixels, palette = pcxfile.read_bmp8(bmp)
     used = sorted(set(pixels))
     order = sorted(used, key=lambda i: (sum(palette[i]), palette[i]))
