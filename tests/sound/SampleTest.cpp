@@ -140,3 +140,17 @@ TEST_F(SampleTest, CachedSamplePlaysStopsAndIsRemoved)
     EXPECT_EQ(SamplePlay(id, 256, 256), 0) << "an unloaded id is ignored";
     EXPECT_FALSE(Listed(name));
 }
+
+TEST_F(SampleTest, PartFrameAtTheEndIsDropped)
+{
+    // 4098 data bytes and the 8-byte data header: 4106 bytes, not whole
+    // 4-byte frames; the server takes whole frames only.
+    const std::string path = folder + "/odd.wav";
+    TWavSpec wav = Spec(2, 22050, 4);
+    wav.DataBytes = 4098;
+    WriteWav(path, wav);
+    EXPECT_GT(WAVLoad(path.c_str(), 1.0), 0);
+    const auto sample = CachedSample(path);
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->Bytes, 4104u);
+}
