@@ -72,16 +72,16 @@ struct TVoice {
 
 TVoice VoiceOf(TInstrument instrument) {
     switch (instrument) {
-        case TInstrument::Lead: return {0.1, 0.30, 0.12, true};
-        case TInstrument::Counter: return {-0.35, 0.17, 0.10, true};
-        case TInstrument::Bass: return {0.0, 0.42, 0.05, false};
-        case TInstrument::Arp: return {0.45, 0.10, 0.08, false};
+        case TInstrument::Lead: return {0.1, 0.54, 0.12, true};
+        case TInstrument::Counter: return {-0.35, 0.22, 0.10, true};
+        case TInstrument::Bass: return {0.0, 0.30, 0.05, false};
+        case TInstrument::Arp: return {0.45, 0.15, 0.08, false};
         case TInstrument::Pad: return {-0.2, 0.09, 0.6, false};
-        case TInstrument::Bell: return {0.3, 0.16, 1.2, true};
-        case TInstrument::Kick: return {0.0, 0.85, 0.0, false};
-        case TInstrument::Snare: return {0.05, 0.45, 0.0, false};
-        case TInstrument::Hat: return {0.3, 0.12, 0.0, false};
-        case TInstrument::OpenHat: return {0.3, 0.12, 0.0, false};
+        case TInstrument::Bell: return {0.3, 0.24, 1.2, true};
+        case TInstrument::Kick: return {0.0, 0.70, 0.0, false};
+        case TInstrument::Snare: return {0.05, 0.55, 0.0, false};
+        case TInstrument::Hat: return {0.3, 0.20, 0.0, false};
+        case TInstrument::OpenHat: return {0.3, 0.16, 0.0, false};
         case TInstrument::Crash: return {-0.3, 0.22, 0.0, false};
         case TInstrument::Tom: return {-0.15, 0.55, 0.0, false};
     }
