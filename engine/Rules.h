@@ -17,8 +17,16 @@ constexpr int TurnsPerGame = 500;
 struct TTurnFlags {
     bool FreeToMove[MaxSeats + 1];
     bool Eaten[MaxSeats + 1];
+    bool Asked[MaxSeats + 1];          // the bot was asked for a move this turn
+    std::int16_t Answer[MaxSeats + 1]; // what it answered, before any confusion
 
-    void Reset(int seat) { FreeToMove[seat] = true; Eaten[seat] = false; }
+    void Reset(int seat)
+    {
+        FreeToMove[seat] = true;
+        Eaten[seat] = false;
+        Asked[seat] = false;
+        Answer[seat] = 0;
+    }
 };
 
 // Three lives, no effects; points are kept.

@@ -9,9 +9,7 @@
 #include "bots/Units.h"
 #include "bots/brambloq/BrambloqState.h"
 #include "bots/brambloq/Task.h"
-#include "engine/Board.h"
-#include "engine/RedrawList.h"
-#include "engine/Rules.h"
+#include "engine/Game.h"
 #include "player/Player.h"
 
 namespace {
@@ -29,35 +27,12 @@ struct Tally {
 
 void PlayGame(TGameData& game, Tally& tally)
 {
-    Lock(Magic);
-    for (int i = 1; i <= game.Count; ++i) {
-        game.Player[i].Bot->InitGame(static_cast<std::int16_t>(i));
-        StartGameSettings(game.Player[i]);
-    }
-    Unlock(Magic);
-    GenerateMaze(game);
-    PlaceBeans(game, StartBeans);
-    for (int i = 1; i <= game.Count; ++i) PlacePlayer(game, i, Magic);
-
+    PrepareGame(game, Magic);
     for (int turn = 1; turn <= TurnsPerGame; ++turn) {
-        Redraw.Clear();
-        StartTurn(game);
-        TTurnFlags flags;
-        for (int i = 1; i <= game.Count; ++i) {
-            TPlayerRec& p = game.Player[i];
-            TView view = BuildView(game, i);
-            std::int16_t answer = 0;
-            if (p.Lives > 0) {
-                Lock(Magic);
-                p.Bot->MakeMove(view, answer);
-                Unlock(Magic);
-                if (i <= 3 && (answer < 0 || answer > 8)) ++tally.badMoves;
-            }
-            p.Move = p.Confused > 0 ? static_cast<std::int16_t>(Random(9)) : answer;
-            p.Facing = FacingOf(p.Move);
-            flags.Reset(i);
-        }
-        PlaceBeans(game, ResolveTurn(game, flags, Magic));
+        TTurnFlags flags{};
+        PlayTurn(game, flags, Magic);
+        for (int i = 1; i <= 3; ++i)
+            if (flags.Asked[i] && (flags.Answer[i] < 0 || flags.Answer[i] > 8)) ++tally.badMoves;
         if (brambloq::TTask::Live() != brambloq::Tasks.Depth) ++tally.leakedTurns;
     }
 }

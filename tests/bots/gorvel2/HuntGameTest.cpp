@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "bots/Units.h"
-#include "engine/Board.h"
-#include "engine/RedrawList.h"
-#include "engine/Rules.h"
+#include "engine/Game.h"
 #include "player/Player.h"
 
 namespace {
@@ -30,37 +28,16 @@ struct Tally {
 
 void PlayGame(TGameData& game, Tally& tally)
 {
-    Lock(Magic);
-    for (int i = 1; i <= game.Count; ++i) {
-        game.Player[i].Bot->InitGame(static_cast<std::int16_t>(i));
-        StartGameSettings(game.Player[i]);
-    }
-    Unlock(Magic);
-    GenerateMaze(game);
-    PlaceBeans(game, StartBeans);
-    for (int i = 1; i <= game.Count; ++i) PlacePlayer(game, i, Magic);
-
+    PrepareGame(game, Magic);
     for (int turn = 1; turn <= TurnsPerGame; ++turn) {
-        Redraw.Clear();
-        StartTurn(game);
-        TTurnFlags flags;
+        TTurnFlags flags{};
+        PlayTurn(game, flags, Magic); // GameData is nil while the bots think
         for (int i = 1; i <= game.Count; ++i) {
-            TPlayerRec& p = game.Player[i];
-            TView view = BuildView(game, i);
-            std::int16_t answer = 0;
-            if (p.Lives > 0) {
-                Lock(Magic);
-                p.Bot->MakeMove(view, answer); // GameData is nil meanwhile
-                Unlock(Magic);
-                const int highest = IsHunterSeat(i) ? 4 : 8;
-                if (answer < 0 || answer > highest) ++tally.badMoves;
-                if (IsHunterSeat(i)) ++tally.hunterCalls;
-            }
-            p.Move = p.Confused > 0 ? static_cast<std::int16_t>(Random(9)) : answer;
-            p.Facing = FacingOf(p.Move);
-            flags.Reset(i);
+            if (!flags.Asked[i]) continue;
+            const int highest = IsHunterSeat(i) ? 4 : 8;
+            if (flags.Answer[i] < 0 || flags.Answer[i] > highest) ++tally.badMoves;
+            if (IsHunterSeat(i)) ++tally.hunterCalls;
         }
-        PlaceBeans(game, ResolveTurn(game, flags, Magic));
     }
     for (int i = 1; i <= 4; ++i) tally.livesLost += StartLives - game.Player[i].Lives;
 }
