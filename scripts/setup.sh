@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick
   fonts-dejavu-core
   python3
+  clang libclang-rt-14-dev valgrind
 )
 
 SUDO=""

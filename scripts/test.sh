@@ -5,3 +5,6 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# Then the proof steps: short fuzzing, the sanitizer build with a whole series, memcheck.
+# Its last line is "N passed, N failed".
+bash scripts/proof/ci.sh

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The benchmark suite: one table, everything measured side by side in one run.
+#
+#   scripts/proof/bench.sh        (environment: BENCH_BUILD, default build)
+#
+# - a whole headless series on the virtual clock (wall time, best of 3);
+# - one turn of real games (game_bench): wall time, and under callgrind its instructions
+#   split into bots, rules and drawing;
+# - FlushBatch with 300,000 entries and presenting the screen to a window under Xvfb
+#   (screen_bench);
+# - decoding PCX pictures (pcx_bench) against ImageMagick reading the same files;
+# - pcxscale against ImageMagick shrinking the same two-colour picture.
+# Wall times depend on the machine and its load; instruction counts do not.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+ROOT=$PWD
+BUILD=${BENCH_BUILD:-$ROOT/build}
+source scripts/proof/series.sh
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+[ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target arena pcxscale screen_bench game_bench pcx_bench game_files >/dev/null
+
+now() { date +%s.%N; }
+# Seconds of a Google Benchmark result: bench_seconds JSON NAME-PREFIX [counter]
+bench_seconds() {
+  python3 - "$1" "$2" "${3:-}" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1]))
+units = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+for b in data["benchmarks"]:
+    if b["name"].startswith(sys.argv[2]):
+        if sys.argv[3]:
+            print(b[sys.argv[3]])
+        elif "error_message" in b:
+            print("skipped")
+        else:
+            print(b["real_time"] * units[b["time_unit"]])
+        break
+else:
+    print("skipped")
+PY
+}
+# Per-iteration seconds from ImageMagick's -bench line "Performance[1]: 20i 147.278ips ...".
+magick_seconds() { sed -n 's/.*Performance\[1\]: *[0-9]*i *\([0-9.]*\)ips.*/\1/p' | head -n1 | awk '{print 1/$1}'; }
+fmt() { awk -v s="$1" 'BEGIN { if (s == "skipped" || s == "") { print "-" } else if (s < 1e-3) { printf "%.1f us", s * 1e6 } else if (s < 1) { printf "%.2f ms", s * 1e3 } else { printf "%.2f s", s } }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || a == "skipped" || b == "skipped" || a == 0) print "-"; else printf "%.2fx", b / a }'; }
+rows=()
+row() { rows+=("$(printf '%-44s %14s %14s %8s' "$1" "$2" "$3" "$4")"); }
+
+# --- A whole series ---------------------------------------------------------------------
+best=""
+for i in 1 2 3; do
+  start=$(now)
+  run_series "$BUILD" "$WORK/series" || { echo "series failed: $(tail -n 5 "$WORK/series/err.txt")"; exit 1; }
+  t=$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')
+  best=$(awk -v a="$best" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
+done
+row "whole series, 74 games (best of 3)" "$(fmt "$best")" "" ""
+
+# --- One turn ---------------------------------------------------------------------------
+(cd "$WORK" && "$BUILD/game_bench" --benchmark_format=json >game.json 2>/dev/null)
+turn=$(bench_seconds "$WORK/game.json" PlayWholeGames turn)
+row "one turn, wall time (game_bench)" "$(fmt "$turn")" "" ""
+if command -v valgrind >/dev/null; then
+  (cd "$WORK" && valgrind --tool=callgrind --callgrind-out-file="$WORK/game.callgrind" "$BUILD/game_bench" \
+     >/dev/null 2>"$WORK/callgrind.txt")
+  while IFS=$'\t' read -r part instructions share; do
+    wall=$(awk -v t="$turn" -v s="$share" 'BEGIN { print t * s / 100 }')
+    row "  $part: instructions per turn" "$instructions" "$(fmt "$wall")" "${share}%"
+  done < <(python3 scripts/proof/callgrind_split.py "$WORK/game.callgrind" 2500)
+fi
+
+# --- Screen -----------------------------------------------------------------------------
+"$BUILD/screen_bench" --benchmark_filter=FlushBatchFull --benchmark_format=json >"$WORK/flush.json" 2>/dev/null
+row "FlushBatch, 300,000 entries" "$(fmt "$(bench_seconds "$WORK/flush.json" FlushBatchFull)")" "" ""
+if command -v xvfb-run >/dev/null; then
+  ARENA_DISPLAY=window xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/screen_bench" \
+    --benchmark_filter=PresentFullScreen --benchmark_format=json >"$WORK/present.json" 2>/dev/null || true
+  row "window present, 640x480 (Xvfb)" "$(fmt "$(bench_seconds "$WORK/present.json" PresentFullScreen)")" "" ""
+fi
+
+# --- PCX decoding against ImageMagick -----------------------------------------------------
+python3 scripts/proof/make_two_colour_pcx.py "$WORK/big.pcx" 2560 1920
+pictures=("$BUILD/game/pcx/background.pcx" "$BUILD/game/pcx/stena.pcx" "$WORK/big.pcx")
+"$BUILD/pcx_bench" "${pictures[@]}" --benchmark_format=json >"$WORK/pcx.json" 2>/dev/null
+for p in "${pictures[@]}"; do
+  ours=$(bench_seconds "$WORK/pcx.json" "$p")
+  theirs=$(convert -limit thread 1 "$p" -bench 20 null: 2>&1 | magick_seconds)
+  size=$(identify -format '%wx%h' "$p" 2>/dev/null || echo '?')
+  row "decode $(basename "$p") ($size)" "$(fmt "$ours")" "$(fmt "$theirs")" "$(ratio "$ours" "$theirs")"
+done
+
+# --- pcxscale against ImageMagick ----------------------------------------------------------
+runs=5
+start=$(now)
+for i in $(seq $runs); do "$BUILD/pcxscale" --size 4 -o "$WORK/small.pcx" "$WORK/big.pcx"; done
+ours=$(awk -v a="$start" -v b="$(now)" -v n=$runs 'BEGIN { print (b - a) / n }')
+start=$(now)
+for i in $(seq $runs); do convert -limit thread 1 "$WORK/big.pcx" -filter box -resize 25% "$WORK/small-im.pcx"; done
+theirs=$(awk -v a="$start" -v b="$(now)" -v n=$runs 'BEGIN { print (b - a) / n }')
+row "shrink big.pcx by 4, whole program" "$(fmt "$ours")" "$(fmt "$theirs")" "$(ratio "$ours" "$theirs")"
+
+printf '%-44s %14s %14s %8s\n' "measure" "arena" "ImageMagick" "ratio"
+printf '%-44s %14s %14s %8s\n' "" "" "(or: wall)" "(share)"
+printf '%s\n' "${rows[@]}"
+echo "ratio: ImageMagick's time over arena's (above 1: arena is faster)."
+echo "instruction rows: callgrind counts per turn; their wall time is the turn's wall time split by share."

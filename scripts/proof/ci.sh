@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The proof steps CI runs after the test suite: short fuzzing (a minute per target), the
+# sanitizer build with the whole test suite and a whole series, and valgrind memcheck on a
+# short series. (The fault tests run with the test suite, under CTest.)
+# Ends with the line "N passed, N failed"; any failed step makes the exit status non-zero.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+
+passed=0
+failed=0
+step() {
+  local name=$1; shift
+  local start=$SECONDS
+  echo "== $name"
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "== $name: passed ($((SECONDS - start)) s)"
+  else
+    failed=$((failed + 1))
+    echo "== $name: FAILED ($((SECONDS - start)) s)"
+  fi
+}
+
+step "fuzzing, ${FUZZ_SECONDS:-60} s per target" bash scripts/proof/fuzz.sh --time "${FUZZ_SECONDS:-60}"
+step "sanitizers: test suite and a whole series" bash scripts/proof/sanitize.sh
+step "valgrind memcheck: a short series" bash scripts/proof/memcheck.sh
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
