@@ -4,6 +4,8 @@
 #include "tests/sound/TestAudio.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,6 +28,24 @@ int CountingSelect(int count, fd_set* readable, fd_set* writable, fd_set* failed
 {
     if (count == 0) ++SleepCount;
     return RealSysCalls.Select(count, readable, writable, failed, timeout);
+}
+
+// Whether `pid` is still a process of this test: an ended feeder's id may
+// belong to somebody else by now.
+bool IsChild(int pid)
+{
+    const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    char text[512];
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return false;
+    text[n] = '\0';
+    // "pid (name) state ppid ...": the name may hold anything but ends at the last ')'.
+    const char* end = std::strrchr(text, ')');
+    int parent = 0;
+    char state = 0;
+    return end != nullptr && std::sscanf(end + 1, " %c %d", &state, &parent) == 2 && parent == getpid();
 }
 
 void ResetModule()
@@ -83,7 +103,9 @@ void SoundTest::SetUp()
 void SoundTest::TearDown()
 {
     // Every track of a test ends with it, also after a failed assertion.
-    for (int handle : tracks) MP3Stop(handle);
+    for (int handle : tracks) {
+        if (IsChild(handle)) MP3Stop(handle);
+    }
     tracks.clear();
     EXPECT_TRUE(Eventually([] { return ProcessesNaming(musicFolder) == 0; })) << "a sound process outlived its test";
     ResetModule();
