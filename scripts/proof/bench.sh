@@ -27,7 +27,11 @@ now() { date +%s.%N; }
 bench_seconds() {
   python3 - "$1" "$2" "${3:-}" <<'PY'
 import json, sys
-data = json.load(open(sys.argv[1]))
+try:
+    data = json.load(open(sys.argv[1]))
+except (OSError, ValueError):
+    print("skipped")
+    sys.exit(0)
 units = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 for b in data["benchmarks"]:
     if b["name"].startswith(sys.argv[2]):
@@ -60,7 +64,7 @@ done
 row "whole series, 74 games (best of 3)" "$(fmt "$best")" "" ""
 
 # --- One turn ---------------------------------------------------------------------------
-(cd "$WORK" && "$BUILD/game_bench" --benchmark_format=json >game.json 2>/dev/null)
+(cd "$WORK" && "$BUILD/game_bench" --benchmark_out="$WORK/game.json" --benchmark_out_format=json >/dev/null 2>&1)
 turn=$(bench_seconds "$WORK/game.json" PlayWholeGames turn)
 row "one turn, wall time (game_bench)" "$(fmt "$turn")" "" ""
 if command -v valgrind >/dev/null; then
@@ -73,18 +77,18 @@ if command -v valgrind >/dev/null; then
 fi
 
 # --- Screen -----------------------------------------------------------------------------
-"$BUILD/screen_bench" --benchmark_filter=FlushBatchFull --benchmark_format=json >"$WORK/flush.json" 2>/dev/null
+"$BUILD/screen_bench" --benchmark_filter=FlushBatchFull --benchmark_out="$WORK/flush.json" --benchmark_out_format=json >/dev/null 2>&1
 row "FlushBatch, 300,000 entries" "$(fmt "$(bench_seconds "$WORK/flush.json" FlushBatchFull)")" "" ""
 if command -v xvfb-run >/dev/null; then
   ARENA_DISPLAY=window xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/screen_bench" \
-    --benchmark_filter=PresentFullScreen --benchmark_format=json >"$WORK/present.json" 2>/dev/null || true
+    --benchmark_filter=PresentFullScreen --benchmark_out="$WORK/present.json" --benchmark_out_format=json >/dev/null 2>&1 || true
   row "window present, 640x480 (Xvfb)" "$(fmt "$(bench_seconds "$WORK/present.json" PresentFullScreen)")" "" ""
 fi
 
 # --- PCX decoding against ImageMagick -----------------------------------------------------
 python3 scripts/proof/make_two_colour_pcx.py "$WORK/big.pcx" 2560 1920
 pictures=("$BUILD/game/pcx/background.pcx" "$BUILD/game/pcx/stena.pcx" "$WORK/big.pcx")
-"$BUILD/pcx_bench" "${pictures[@]}" --benchmark_format=json >"$WORK/pcx.json" 2>/dev/null
+"$BUILD/pcx_bench" "${pictures[@]}" --benchmark_out="$WORK/pcx.json" --benchmark_out_format=json >/dev/null 2>&1
 for p in "${pictures[@]}"; do
   ours=$(bench_seconds "$WORK/pcx.json" "$p")
   theirs=$(convert -limit thread 1 "$p" -bench 20 null: 2>&1 | magick_seconds)
