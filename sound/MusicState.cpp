@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/wait.h>
+#include <vector>
 
 extern "C" {
 std::atomic<int> finished{0};
@@ -40,9 +41,12 @@ extern "C" void MP3Host(const char* host)
 {
     if (host == nullptr) return;
     const std::size_t length = std::strlen(host);
-    // Kept for the life of the process; a replaced copy is not freed.
+    // Kept for the life of the process; a replaced copy is not freed, as a
+    // caller may still hold it, and stays listed here.
+    static std::vector<char*>* const copies = new std::vector<char*>;
     char* copy = new char[length + 2];
     std::memcpy(copy, host, length + 1);
+    copies->push_back(copy);
     esd_host = copy;
 }
 
