@@ -10,9 +10,9 @@ import re
 import sys
 from collections import defaultdict
 
-# Helpers of the turn loop that the compiler may or may not keep as functions of their
-# own: their calls count as the loop's own.
-LOOP_HELPERS = ("AskForMoves(", "StartGame(")
+# Helpers of the game loop whose calls are split like the loop's own (None), or count
+# wholly to one part; the compiler may or may not keep them as functions of their own.
+LOOP_HELPERS = {"PlayTurn(": None, "AskForMoves(": None, "StartGame(": "game start", "PrepareGame(": "game start"}
 # The first part whose pattern a callee's name holds takes its cost. Views built for the
 # screen are drawing (ShowViews); views built for the bots are the bots' share.
 PARTS = [
@@ -68,12 +68,16 @@ def main():
         sys.exit("no PlayGame in the profile")
     totals = defaultdict(int)
 
-    def walk(fn, seen):
-        totals["turn loop itself and the rest"] += self_cost.get(fn, 0)
+    def walk(fn, seen, forced=None):
+        totals[forced or "turn loop itself and the rest"] += self_cost.get(fn, 0)
         for callee, cost in calls[fn].items():
             bare = callee.replace("(anonymous namespace)::", "")
-            if bare.startswith(LOOP_HELPERS) and callee not in seen:
-                walk(callee, seen | {callee})
+            helper = next((h for h in LOOP_HELPERS if bare.startswith(h)), None)
+            if helper is not None and callee not in seen:
+                walk(callee, seen | {callee}, forced or LOOP_HELPERS[helper])
+                continue
+            if forced is not None:
+                totals[forced] += cost
                 continue
             for part, patterns in PARTS:
                 if any(p in bare for p in patterns):
