@@ -71,8 +71,12 @@ TEST_P(LogFault, StopsTheSeriesAtOnceAndKeepsWhatWasWritten)
     EXPECT_FALSE(final);
     // The failed write was the last thing the series did: no new file, nothing in the
     // place of the old one.
-    if (fault.Name == std::string("Removed")) EXPECT_FALSE(fs::exists(log));
-    if (fault.Name == std::string("DirectoryInItsPlace")) EXPECT_TRUE(fs::is_empty(log));
+    if (fault.Name == std::string("Removed")) {
+        EXPECT_FALSE(fs::exists(log));
+    }
+    if (fault.Name == std::string("DirectoryInItsPlace")) {
+        EXPECT_TRUE(fs::is_empty(log));
+    }
     EXPECT_EQ(Survivors(children), std::vector<std::string>{});
     EXPECT_EQ(Survivors(arena.LeftBehind()), std::vector<std::string>{});
 }

@@ -56,7 +56,9 @@ TEST_P(SignalFault, BehavesAsPromisedAndLeavesNoMusicBehind)
 
     TExit end;
     if (c.Signal == SIGTERM) {
-        if (!c.InOutro) EXPECT_TRUE(arena.WaitForLog("Final results:")) << arena.Err();
+        if (!c.InOutro) {
+            EXPECT_TRUE(arena.WaitForLog("Final results:")) << arena.Err();
+        }
         end = arena.KeysUntilExit(' '); // any key cuts the outro's pauses short
         EXPECT_TRUE(end.Exited);
         EXPECT_EQ(end.Status, 0) << arena.Err();
