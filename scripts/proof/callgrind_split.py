@@ -69,7 +69,7 @@ def main():
     totals = defaultdict(int)
 
     def walk(fn, seen, forced=None):
-        totals[forced or "turn loop itself and the rest"] += self_cost.get(fn, 0)
+        totals[forced or "rest of the loop"] += self_cost.get(fn, 0)
         for callee, cost in calls[fn].items():
             bare = callee.replace("(anonymous namespace)::", "")
             helper = next((h for h in LOOP_HELPERS if bare.startswith(h)), None)
@@ -84,12 +84,12 @@ def main():
                     totals[part] += cost
                     break
             else:
-                totals["turn loop itself and the rest"] += cost
+                totals["rest of the loop"] += cost
 
     for root in roots:
         walk(root, {root})
     whole = sum(totals.values())
-    for part in ["bots", "rules", "drawing", "game start", "turn loop itself and the rest"]:
+    for part in ["bots", "rules", "drawing", "game start", "rest of the loop"]:
         print(f"{part}\t{totals[part] / turns:.0f}\t{100.0 * totals[part] / whole:.1f}")
     print(f"whole game\t{whole / turns:.0f}\t100.0")
 
