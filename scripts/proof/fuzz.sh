@@ -62,15 +62,15 @@ for t in "${targets[@]}"; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$FUZZ_BUILD/fuzz/$t" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 -max_len=400000 -print_final_stats=1 \
       -artifact_prefix="$FUZZ_BUILD/artifacts/$name/" "$FUZZ_BUILD/corpus/$name" >"$log" 2>&1 || status=$?
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
-  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
-  cover=$(grep -o 'cov: [0-9]*' "$log" | tail -n1 | grep -o '[0-9]*' || echo '?')
+  runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+  speed=$(grep -ao 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+  cover=$(grep -ao 'cov: [0-9]*' "$log" | tail -n1 | grep -o '[0-9]*' || echo '?')
   corpus=$(find "$FUZZ_BUILD/corpus/$name" -type f | wc -l)
   result=ok
   if [ "$status" -ne 0 ]; then
     result="FAILED (exit $status, see $log)"
     failed=$((failed + 1))
-    grep -m3 -E 'ERROR|SUMMARY|Test unit written' "$log" || true
+    grep -a -m3 -E 'ERROR|SUMMARY|Test unit written' "$log" || true
   fi
   printf '%-14s %12s %10s %8s %8s %s\n' "$name" "$runs" "$speed" "$cover" "$corpus" "$result"
 done
