@@ -2,6 +2,8 @@
 // final results, as an organiser would, without a window and without waiting.
 #include <gtest/gtest.h>
 
+#include "tests/common/TextFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,14 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ArenaRun : public ::testing::Test {
 protected:
@@ -52,14 +46,14 @@ protected:
 
 TEST_F(ArenaRun, WholeSeriesFromStartToFinalResults)
 {
-    ASSERT_EQ(Run("ARENA_SCREENSHOTS='" + (dir / "shots").string() + "'"), 0) << ReadAll(dir / "err.txt");
-    std::string out = ReadAll(dir / "out.txt");
+    ASSERT_EQ(Run("ARENA_SCREENSHOTS='" + (dir / "shots").string() + "'"), 0) << ReadTextFile(dir / "err.txt");
+    std::string out = ReadTextFile(dir / "out.txt");
     const std::string start = "sizeof(tview) = 116\nTurnex 2002 (1): Grimbolt\nRegistered players:\n"
                               "  The Brambloq\n  Zentrax\n  biflak\n  Bystry Vorn\n"
                               "  myGor-Vel 1.247\n  myGor-Vel 1.247\n  myGor-Vel 1.247\n  myGor-Vel 1.247\n.";
     EXPECT_EQ(out.substr(0, start.size()), start);
 
-    std::string log = ReadAll(dir / "turnex.log");
+    std::string log = ReadTextFile(dir / "turnex.log");
     for (int g = 1; g <= 74; ++g) EXPECT_NE(log.find("\nGame " + std::to_string(g) + "\n"), std::string::npos) << g;
     EXPECT_EQ(log.find("Game 75"), std::string::npos);
     EXPECT_NE(log.find("Final results:\n  Player 1 (The Brambloq): "), std::string::npos);
@@ -79,8 +73,8 @@ TEST_F(ArenaRun, WholeSeriesFromStartToFinalResults)
     EXPECT_TRUE(fs::exists(dir / "shots" / "results.png"));
 
     // A second run appends below the first one's final block.
-    ASSERT_EQ(Run(""), 0) << ReadAll(dir / "err.txt");
-    std::string twice = ReadAll(dir / "turnex.log");
+    ASSERT_EQ(Run(""), 0) << ReadTextFile(dir / "err.txt");
+    std::string twice = ReadTextFile(dir / "turnex.log");
     EXPECT_EQ(twice.substr(0, log.size()), log);
     EXPECT_EQ(twice.substr(log.size(), 63), std::string(62, '-') + "\n");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/TextFile.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,14 +12,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ResultLogTest : public ::testing::Test {
 protected:
@@ -51,10 +45,10 @@ TEST_F(ResultLogTest, WholeRunInExactFormatAndSecondRunAppends)
     const std::string run = Dashes + "\n Turnex: Registered players:\n   The Brambloq\n     spaced  name \n" + Dashes +
                             "\nGame 1\n  12 -3\nFinal results:\n  Player 1 (The Brambloq): 12 points\n"
                             "  Player 2 (  spaced  name ): -3 points\n\n";
-    EXPECT_EQ(ReadAll(path), run);
+    EXPECT_EQ(ReadTextFile(path), run);
 
     OpenLog(game, path); // a second run appends below the first run's final block
-    EXPECT_EQ(ReadAll(path), run + Dashes + "\n Turnex: Registered players:\n   The Brambloq\n     spaced  name \n" + Dashes + "\n");
+    EXPECT_EQ(ReadTextFile(path), run + Dashes + "\n Turnex: Registered players:\n   The Brambloq\n     spaced  name \n" + Dashes + "\n");
 }
 
 TEST_F(ResultLogTest, NoSeats)
@@ -62,7 +56,7 @@ TEST_F(ResultLogTest, NoSeats)
     OpenLog(game, path);
     WriteGameEntry(game, 74, path);
     WriteFinalResults(game, path);
-    EXPECT_EQ(ReadAll(path), Dashes + "\n Turnex: Registered players:\n" + Dashes + "\nGame 74\n \nFinal results:\n\n");
+    EXPECT_EQ(ReadTextFile(path), Dashes + "\n Turnex: Registered players:\n" + Dashes + "\nGame 74\n \nFinal results:\n\n");
 }
 
 TEST_F(ResultLogTest, ExistingLogIsNeverEmptied)
@@ -72,7 +66,7 @@ TEST_F(ResultLogTest, ExistingLogIsNeverEmptied)
         out << "earlier runs\n";
     }
     OpenLog(game, path);
-    EXPECT_EQ(ReadAll(path).rfind("earlier runs\n", 0), 0u);
+    EXPECT_EQ(ReadTextFile(path).rfind("earlier runs\n", 0), 0u);
 }
 
 TEST_F(ResultLogTest, LongestNameIsWrittenWhole)
@@ -80,7 +74,7 @@ TEST_F(ResultLogTest, LongestNameIsWrittenWhole)
     game.Count = 1;
     game.Player[1].Name = std::string(300, 'n');
     OpenLog(game, path);
-    EXPECT_NE(ReadAll(path).find("   " + std::string(255, 'n') + "\n"), std::string::npos);
+    EXPECT_NE(ReadTextFile(path).find("   " + std::string(255, 'n') + "\n"), std::string::npos);
 }
 
 using ResultLogDeathTest = ResultLogTest;
