@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bots/Units.h"
 #include "bots/brambloq/BrambloqState.h"
 #include "bots/brambloq/Task.h"
 #include "engine/Game.h"
+#include "engine/Modules.h"
 #include "player/Player.h"
 
 namespace {
@@ -41,13 +41,7 @@ TEST(ContestantsGame, BotsTakeTheirSeatsAndPlayWholeGames)
 {
     SeedRandom(2024);
     SetRandomClock(SteppingClock);
-    InitGuard();
-    InitTypes();
-    InitUnitBrambloq();
-    InitUnitZentrax();
-    InitUnitBiflak();
-    InitUnitBystryVorn();
-    InitUnitGorvel2();
+    InitModules(); // guard, registry and every bot unit, in the program's own order
     ASSERT_TRUE(SetMagic(Magic));
     ASSERT_TRUE(Unlock(Magic));
     CommitPlayers(Magic);
