@@ -1,9 +1,12 @@
 // BuildFont on arbitrary 640x480 pictures, then text drawn and measured with the result.
 // The input is a whole PCX file of that size (the real font picture seeds the corpus) or,
-// failing that, the run-length coded pixel data of one.
+// failing that, the run-length coded pixel data of one. The text drawn is a few characters
+// picked by the input: on a random sheet one glyph can cover the whole screen, so drawing
+// the whole character list would spend the run queueing the same pixels over and over.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 #include "fuzz/HeadlessScreen.h"
 #include "screen/Display.h"
@@ -14,6 +17,16 @@
 namespace {
 
 constexpr int First = 250; // where the game loads its font picture
+constexpr std::size_t TextLength = 3;
+
+// The characters named by the input's last bytes, plus one outside the font.
+std::string TextFrom(std::span<const std::uint8_t> bytes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < TextLength && i < bytes.size(); ++i)
+        text += FontCharacters[bytes[bytes.size() - 1 - i] % FontCharacters.size()];
+    return text + '~';
+}
 
 TPicture SheetFrom(std::span<const std::uint8_t> bytes)
 {
@@ -62,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     BeginBatch();
-    DrawTextIn(10, 100, FontCharacters, font, 250, false);
-    DrawTextIn(-50, 470, "Final results: 42 points", font, 40, true);
+    const std::string text = TextFrom({data, size});
+    DrawTextIn(10, 100, text, font, 250, false);
+    DrawTextIn(-50, 470, text, font, 40, true);
     FlushBatch();
     if (TextWidth(FontCharacters, font) < 0) std::abort();
     return 0;

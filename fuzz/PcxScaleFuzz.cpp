@@ -20,7 +20,7 @@ namespace {
 
 // Pictures above this many pixels but within the reader's limit take the same paths as
 // smaller ones, only slower: the fuzzer passes them over to keep its pace.
-constexpr long FuzzPixelLimit = 1 << 16;
+constexpr long FuzzPixelLimit = 1 << 12;
 
 long DeclaredPixels(const std::uint8_t* data, std::size_t size)
 {

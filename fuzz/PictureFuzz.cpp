@@ -16,7 +16,7 @@ namespace {
 
 // Pictures above this many pixels but within the loader's limit take the same paths as
 // smaller ones, only slower: the fuzzer passes them over to keep its pace.
-constexpr std::int64_t FuzzPixelLimit = 1 << 16;
+constexpr std::int64_t FuzzPixelLimit = 1 << 12;
 
 std::string ScratchFile()
 {

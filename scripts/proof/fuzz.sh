@@ -53,6 +53,16 @@ seed pcxscale "${game_pictures[@]}"
 seed font "$GAME_BUILD/game/pcx/inoutro/font_x.pcx"
 seed wav
 
+# Largest input per target, in bytes. The picture targets pass over pictures of more than
+# 4096 pixels, whose files stay well under 16 KB; the font target needs room for a whole
+# 640x480 sheet in run-length code (the game's own is 18 KB).
+max_len() {
+  case "$1" in
+    picture | pcxscale) echo 16384 ;;
+    *) echo 65536 ;;
+  esac
+}
+
 failed=0
 printf '%-14s %12s %10s %8s %8s %s\n' target executions exec/s cover corpus result
 for t in "${targets[@]}"; do
@@ -60,7 +70,7 @@ for t in "${targets[@]}"; do
   log=$FUZZ_BUILD/fuzz-$name.log
   status=0
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    "$FUZZ_BUILD/fuzz/$t" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 -max_len=400000 -print_final_stats=1 \
+    "$FUZZ_BUILD/fuzz/$t" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 -max_len="$(max_len "$name")" -print_final_stats=1 \
       -artifact_prefix="$FUZZ_BUILD/artifacts/$name/" "$FUZZ_BUILD/corpus/$name" >"$log" 2>&1 || status=$?
   runs=$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
   speed=$(grep -ao 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
