@@ -59,7 +59,8 @@ void DecodeRuns(std::span<const std::uint8_t> bytes, TPicture& picture)
     DecodePcx(pcx, [&](int x, int y, std::uint8_t v) { pixels[std::size_t(y) * ScreenWidth + x] = std::uint8_t(v + First); });
 }
 
-// The sheet is kept between runs so its buffer is not allocated anew each time.
+// The sheet is kept between runs: rectangle and run sheets reuse its buffer (a whole file
+// is loaded as the game loads it, into a new one).
 const TPicture& SheetFrom(std::span<const std::uint8_t> bytes)
 {
     static TPicture picture;

@@ -31,10 +31,11 @@ bool WriteFrames(TServerStream& s, const unsigned char* data, std::size_t count)
     while (count > 0) {
         pa_stream* stream = s.Stream;
         const volatile sig_atomic_t* stop = s.Stop;
-        bool room = RunUntil(s.Connection, [stream, stop] {
-            return (stop != nullptr && *stop != 0) || !StreamGood(stream) || pa_stream_writable_size(stream) > 0;
+        auto stopped = [stop] { return stop != nullptr && *stop != 0; };
+        bool room = RunUntil(s.Connection, [stream, stopped] {
+            return stopped() || !StreamGood(stream) || pa_stream_writable_size(stream) > 0;
         });
-        if (!room || !StreamGood(stream) || (stop != nullptr && *stop != 0)) return false;
+        if (!room || !StreamGood(stream) || stopped()) return false;
         std::size_t writable = pa_stream_writable_size(stream);
         if (writable == static_cast<std::size_t>(-1)) return false;
         std::size_t n = count < writable ? count : writable;

@@ -7,7 +7,17 @@
 #include <csignal>
 #include <vector>
 
-using MusicTest = SoundTest;
+class MusicTest : public SoundTest {
+protected:
+    // Whether the stream of that name comes to show this left volume on the server.
+    static bool LeftVolumeReaches(const std::string& name, std::uint32_t volume)
+    {
+        return Eventually([&] {
+            const auto s = FindStream(ProbeStreams(), name);
+            return s && s->Volume[0] == volume;
+        });
+    }
+};
 
 TEST_F(MusicTest, WaitsReturnAtOnceBeforeAnyMusic)
 {
@@ -75,10 +85,7 @@ TEST_F(MusicTest, FadeChangesTheScaleAtEveryStepWithoutWaiting)
     ASSERT_EQ(MP3IsPlaying(handle), 1);
     const std::string name = StreamName(handle);
     // The feeder's own initial volume must land before the fade starts.
-    ASSERT_TRUE(Eventually([&] {
-        const auto s = FindStream(ProbeStreams(), name);
-        return s && s->Volume[0] == ExpectedVolume(127);
-    }));
+    ASSERT_TRUE(LeftVolumeReaches(name, ExpectedVolume(127)));
 
     CountSleeps();
     std::uint32_t previous = ExpectedVolume(127);
@@ -135,10 +142,7 @@ TEST_F(MusicTest, StoppedTrackIsMutedBeforeItsStreamCloses)
     const int handle = Track(MP3PlayLoop(shortMp3.c_str(), 127, 127, 0));
     ASSERT_EQ(MP3IsPlaying(handle), 1);
     const std::string name = StreamName(handle);
-    ASSERT_TRUE(Eventually([&] {
-        const auto s = FindStream(ProbeStreams(), name);
-        return s && s->Volume[0] == ExpectedVolume(127);
-    }));
+    ASSERT_TRUE(LeftVolumeReaches(name, ExpectedVolume(127)));
     EXPECT_EQ(MP3Stop(handle), 0);
     const std::vector<std::uint32_t> muted{0, 0};
     EXPECT_TRUE(Eventually([&] {
