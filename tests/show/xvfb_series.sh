@@ -32,10 +32,14 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
+# The number is written once the server listens; wait until it also answers a client.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 
 cd "$work"
-# No sound server here: the show runs silently. Keys come from the window only.
-ARENA_DISPLAY=window PULSE_SERVER=unix:/nonexistent "$build/arena" >out.txt 2>err.txt </dev/null &
+# No sound server here: the show runs silently. Keys come from the window only. SDL is
+# held to its X11 driver, so a failure to reach the server says why.
+SDL_VIDEODRIVER=x11 ARENA_DISPLAY=window PULSE_SERVER=unix:/nonexistent "$build/arena" >out.txt 2>err.txt </dev/null &
 arena_pid=$!
 
 wid=""
