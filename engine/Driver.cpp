@@ -6,6 +6,7 @@
 #include "engine/Keys.h"
 #include "engine/Magic.h"
 #include "engine/ResultLog.h"
+#include "engine/Seed.h"
 #include "engine/Show.h"
 #include "engine/TurnLoop.h"
 #include "player/Guard.h"
@@ -26,12 +27,17 @@ void WriteLine(std::string_view text)
 
 } // namespace
 
-int RunDriver()
+int RunDriver(std::optional<std::uint64_t> seed)
 {
     WriteLine("Turnex 2002 (1): Grimbolt");
     std::fflush(stdout);
     std::string magic; // never printed nor stored anywhere else
-    RandomizeFromClock();
+    if (!seed) {
+        seed = SeedFromClock();
+        std::fprintf(stderr, "arena: seed %llu (ARENA_SEED=%llu plays this series again)\n",
+                     static_cast<unsigned long long>(*seed), static_cast<unsigned long long>(*seed));
+    }
+    SeedSeries(*seed);
     magic = MakeMagic();
     if (!SetMagic(magic)) Fatal("Somebody has changed my magic!");
     if (!Unlock(magic)) Fatal("Validate failed!");
