@@ -6,5 +6,6 @@
 // Uniform integer in 0..n-1 (0 when n < 1), without modulo bias.
 std::int32_t Random(std::int32_t n);
 
-// Seeds the generator from the clock (the start of a run, and one bot at every game start).
+// Reseeds the generator from the clock (one bot does so at every game start). In a series
+// the clock read here is derived from the series seed, so the series stays repeatable.
 void RandomizeFromClock();

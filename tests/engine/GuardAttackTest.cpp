@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/Game.h"
@@ -72,6 +73,16 @@ private:
 
 class GuardAttack : public ::testing::TestWithParam<TAttack> {};
 
+// Fatal ends the process with status 0, which would read as success: a game that stops the
+// program fails the test instead.
+bool InGame = false;
+void FailIfStoppedInGame()
+{
+    if (!InGame) return;
+    std::fputs("the engine stopped the program during the game\n", stderr);
+    std::_Exit(1);
+}
+
 std::string AttackName(const ::testing::TestParamInfo<TAttack>& info)
 {
     static const char* const Names[] = {"RestartGuard", "ReplaySeed", "ReopenRegistry"};
@@ -93,12 +104,16 @@ TEST_P(GuardAttack, FailsAndTheGameGoesOn)
     TGameData* block = GameData;
 
     TGameData& game = *block;
+    static const int registered = std::atexit(FailIfStoppedInGame);
+    (void)registered;
+    InGame = true;
     PrepareGame(game, magic);
     for (int turn = 0; turn < 5; ++turn) {
         TTurnFlags flags{};
         PlayTurn(game, flags, magic); // stops the program if the engine's magic stopped working
         EXPECT_EQ(GameData, block);
     }
+    InGame = false;
     const std::string out = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(bot.Calls, 5);
