@@ -111,3 +111,24 @@ printf '%-44s %14s %14s %8s\n' "" "" "(or: wall)" "(share)"
 printf '%s\n' "${rows[@]}"
 echo "ratio: ImageMagick's time over arena's (above 1: arena is faster)."
 echo "instruction rows: callgrind counts per turn; their wall time is the turn's wall time split by share."
+
+# --- arena-eval: series per second on 1 and 2 workers ------------------------------------
+# The same seeded series both times; every series is a separate process, so with J cores
+# free J workers should come close to J times the series per second of one.
+cmake --build "$BUILD" -j"$(nproc)" --target arena-eval >/dev/null
+eval_series=${BENCH_EVAL_SERIES:-4}
+eval_rate() {
+  local start end
+  start=$(now)
+  "$BUILD/arena-eval" --series "$eval_series" --seed 1 --jobs "$1" >"$WORK/eval-$1.txt" 2>&1 \
+    || { echo "arena-eval failed: $(tail -n 3 "$WORK/eval-$1.txt")" >&2; exit 1; }
+  end=$(now)
+  awk -v a="$start" -v b="$end" -v n="$eval_series" 'BEGIN { print n / (b - a) }'
+}
+eval_one=$(eval_rate 1)
+eval_two=$(eval_rate 2)
+echo
+printf '%-44s %14s %14s\n' "arena-eval, $eval_series series of 74 games" "series/s" "scaling"
+printf '%-44s %14.3f %14s\n' "  1 worker" "$eval_one" "1.00x"
+printf '%-44s %14.3f %14s\n' "  2 workers" "$eval_two" "$(awk -v a="$eval_one" -v b="$eval_two" 'BEGIN { printf "%.2fx", b / a }')"
+echo "scaling: series per second of 2 workers over 1 (at most 2.00x on 2 free cores; $(nproc) cores here)."
