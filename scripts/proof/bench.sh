@@ -114,21 +114,29 @@ echo "instruction rows: callgrind counts per turn; their wall time is the turn's
 
 # --- arena-eval: series per second on 1 and 2 workers ------------------------------------
 # The same seeded series both times; every series is a separate process, so with J cores
-# free J workers should come close to J times the series per second of one.
+# free J workers come close to J times the series per second of one. The processor time
+# per series shows whether the workers got their cores: on a busy machine the wall-time
+# scaling falls short while the processor time per series stays the same.
 cmake --build "$BUILD" -j"$(nproc)" --target arena-eval >/dev/null
 eval_series=${BENCH_EVAL_SERIES:-4}
-eval_rate() {
-  local start end
-  start=$(now)
-  "$BUILD/arena-eval" --series "$eval_series" --seed 1 --jobs "$1" >"$WORK/eval-$1.txt" 2>&1 \
-    || { echo "arena-eval failed: $(tail -n 3 "$WORK/eval-$1.txt")" >&2; exit 1; }
-  end=$(now)
-  awk -v a="$start" -v b="$end" -v n="$eval_series" 'BEGIN { print n / (b - a) }'
+eval_measure() {
+  python3 - "$BUILD/arena-eval" "$eval_series" "$1" "$WORK/eval-$1.txt" <<'PY'
+import resource, subprocess, sys, time
+program, series, jobs, out = sys.argv[1:5]
+start = time.monotonic()
+with open(out, "w") as f:
+    status = subprocess.call([program, "--series", series, "--seed", "1", "--jobs", jobs], stdout=f, stderr=subprocess.STDOUT)
+wall = time.monotonic() - start
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+if status != 0:
+    sys.exit("arena-eval failed: " + open(out).read()[-300:])
+print(int(series) / wall, (usage.ru_utime + usage.ru_stime) / int(series))
+PY
 }
-eval_one=$(eval_rate 1)
-eval_two=$(eval_rate 2)
+read -r eval_one eval_one_cpu < <(eval_measure 1)
+read -r eval_two eval_two_cpu < <(eval_measure 2)
 echo
-printf '%-44s %14s %14s\n' "arena-eval, $eval_series series of 74 games" "series/s" "scaling"
-printf '%-44s %14.3f %14s\n' "  1 worker" "$eval_one" "1.00x"
-printf '%-44s %14.3f %14s\n' "  2 workers" "$eval_two" "$(awk -v a="$eval_one" -v b="$eval_two" 'BEGIN { printf "%.2fx", b / a }')"
-echo "scaling: series per second of 2 workers over 1 (at most 2.00x on 2 free cores; $(nproc) cores here)."
+printf '%-44s %14s %14s %8s\n' "arena-eval, $eval_series series of 74 games" "series/s" "cpu s/series" "scaling"
+printf '%-44s %14.3f %14.2f %8s\n' "  1 worker" "$eval_one" "$eval_one_cpu" "1.00x"
+printf '%-44s %14.3f %14.2f %8s\n' "  2 workers" "$eval_two" "$eval_two_cpu" "$(awk -v a="$eval_one" -v b="$eval_two" 'BEGIN { printf "%.2fx", b / a }')"
+echo "scaling: series per second of 2 workers over 1 (at most 2.00x with 2 free cores; $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))."
