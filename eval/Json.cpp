@@ -152,7 +152,7 @@ private:
         }
         if (Word("true") || Word("false")) {
             v.Kind = TValue::Bool;
-            v.Number = s_[at_ - 1] == 'e' && s_[at_ - 2] == 'u';
+            v.Number = s_[at_ - 2] == 'u'; // "true" ends in "ue", "false" in "se"
             return true;
         }
         if (Word("null")) return true;
