@@ -196,7 +196,8 @@ std::string RunToJson(const std::vector<TSeriesResult>& series, const TSummary& 
         out += std::string(i ? "," : "") + "\n      {\"seat\": " + std::to_string(s.Seat) + ", \"name\": " + Quote(s.Name) +
                ", \"series\": " + std::to_string(s.Points.size()) + ", \"mean\": " + Number(s.Mean) +
                ", \"sd\": " + Number(s.Sd) + ", \"interval\": " + Interval(s.Interval) +
-               ", \"won\": " + Number(s.WinShare) + ", \"place\": " + Number(s.MeanPlace) + "}";
+               ", \"won\": " + (s.Ranked ? Number(s.WinShare) : "null") +
+               ", \"place\": " + (s.Ranked ? Number(s.MeanPlace) : "null") + "}";
     }
     out += "\n    ]";
     if (summary.Lead) {

@@ -32,8 +32,8 @@ const std::vector<TColumn> SeatColumns = {
     {"mean", 8, [](const TSeatSummary& s, const TSeatChange*) { return Fixed(s.Mean, 1); }},
     {"sd", 7, [](const TSeatSummary& s, const TSeatChange*) { return s.Points.size() < 2 ? std::string("-") : Fixed(s.Sd, 1); }},
     {"95 % interval", 18, [](const TSeatSummary& s, const TSeatChange*) { return Range(s.Interval); }},
-    {"won", 6, [](const TSeatSummary& s, const TSeatChange*) { return Fixed(100 * s.WinShare, 0) + " %"; }},
-    {"place", 5, [](const TSeatSummary& s, const TSeatChange*) { return Fixed(s.MeanPlace, 2); }},
+    {"won", 6, [](const TSeatSummary& s, const TSeatChange*) { return s.Ranked ? Fixed(100 * s.WinShare, 0) + " %" : "-"; }},
+    {"place", 5, [](const TSeatSummary& s, const TSeatChange*) { return s.Ranked ? Fixed(s.MeanPlace, 2) : "-"; }},
 };
 
 const std::vector<TColumn> CompareColumns = {

@@ -37,16 +37,20 @@ TSummary Summarise(const std::vector<TSeriesResult>& finished, int games)
         seat.Name = finished.front().Names[i];
         s.Seats.push_back(seat);
     }
+    const std::size_t ranked = std::min<std::size_t>(seats, ContestantSeats);
+    for (std::size_t i = 0; i < ranked; ++i) s.Seats[i].Ranked = true;
     for (const auto& r : finished) {
         const auto points = r.Points();
         if (points.size() != seats) continue;
-        const auto places = Places(points);
-        const std::int32_t top = *std::max_element(points.begin(), points.end());
-        const auto firsts = std::count(points.begin(), points.end(), top);
-        for (std::size_t i = 0; i < seats; ++i) {
-            s.Seats[i].Points.push_back(points[i]);
+        for (std::size_t i = 0; i < seats; ++i) s.Seats[i].Points.push_back(points[i]);
+        if (ranked == 0) continue;
+        const std::vector<std::int32_t> contestants(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(ranked));
+        const auto places = Places(contestants);
+        const std::int32_t top = *std::max_element(contestants.begin(), contestants.end());
+        const auto firsts = std::count(contestants.begin(), contestants.end(), top);
+        for (std::size_t i = 0; i < ranked; ++i) {
             s.Seats[i].MeanPlace += places[i];
-            if (points[i] == top) s.Seats[i].WinShare += 1.0 / static_cast<double>(firsts);
+            if (contestants[i] == top) s.Seats[i].WinShare += 1.0 / static_cast<double>(firsts);
         }
     }
     for (auto& seat : s.Seats) {

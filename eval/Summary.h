@@ -15,6 +15,9 @@ struct TSeatSummary {
     double Mean = 0;
     double Sd = 0;
     std::optional<TInterval> Interval;
+    // Contestants are ranked among themselves, as the final ranking of a series does;
+    // hunters have no place.
+    bool Ranked = false;
     double WinShare = 0;  // share of series in first place, a tie for first shared equally
     double MeanPlace = 0; // tied seats share the mean of their places
 };

@@ -33,7 +33,8 @@ TEST(Summary, SeatsOverSeries)
     EXPECT_NEAR(s.Seats[0].WinShare, 2.5 / 3, 1e-12); // the tie for first in series 2 is shared
     EXPECT_NEAR(s.Seats[1].WinShare, 0.5 / 3, 1e-12);
     EXPECT_NEAR(s.Seats[0].MeanPlace, (1 + 1.5 + 1) / 3, 1e-12);
-    EXPECT_DOUBLE_EQ(s.Seats[4].MeanPlace, 4.5);
+    EXPECT_DOUBLE_EQ(s.Seats[3].MeanPlace, 4);
+    EXPECT_FALSE(s.Seats[4].Ranked); // hunters have no place
     // The lead of Red over Green, paired over the same series: 10, 0, 25.
     ASSERT_TRUE(s.Lead);
     EXPECT_EQ(s.Lead->Best, 1);
@@ -52,7 +53,8 @@ TEST(Summary, HuntersAreNeverTheBestContestant)
     ASSERT_TRUE(s.Lead);
     EXPECT_EQ(s.Lead->Best, 1);
     EXPECT_EQ(s.Lead->Second, 3);
-    EXPECT_DOUBLE_EQ(s.Seats[4].WinShare, 1); // but the table still ranks the hunter first
+    EXPECT_DOUBLE_EQ(s.Seats[0].WinShare, 1); // nor do they win a series with their 0 points
+    EXPECT_DOUBLE_EQ(s.Seats[4].WinShare, 0);
 }
 
 TEST(Report, TableBestLineFailuresAndShortSeries)
