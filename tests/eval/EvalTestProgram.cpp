@@ -2,6 +2,7 @@
 // around the games: crashing workers, interruption, the terminal. Seats 1 and 2 walk at
 // random; the seeds named in EVAL_TEST_CRASH_SEEDS (comma-separated) make seat 1
 // dereference null in game 2.
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -14,15 +15,21 @@ namespace {
 
 bool CrashArmed = false;
 
+// A bot's null dereference. In a sanitizer build the sanitizers would catch it first and
+// end the worker with their own exit status; this one dies by the signal in every build.
+__attribute__((no_sanitize("address", "undefined"))) void DereferenceNull()
+{
+    std::signal(SIGSEGV, SIG_DFL);
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+}
+
 class TWalker : public TDefaultPlayer {
 public:
     explicit TWalker(const char* name) { Name = name; }
     void InitGame(std::int16_t n) override
     {
-        if (n == 1 && CrashArmed && ++games_ == 2) {
-            volatile int* nowhere = nullptr;
-            *nowhere = 1;
-        }
+        if (n == 1 && CrashArmed && ++games_ == 2) DereferenceNull();
     }
     void MakeMove(TView, std::int16_t& move) override { move = static_cast<std::int16_t>(1 + Random(4)); }
 
