@@ -37,7 +37,7 @@ std::optional<std::string> FileName(std::string_view name, std::string_view text
 
 const std::vector<TOptionRow> Rows = {
     {"--series", "N", "play N series (default 20)",
-     [](TEvalOptions& o, std::string_view v) { return Number("--series", v, 1, 100000, o.Series); }},
+     [](TEvalOptions& o, std::string_view v) { return Number("--series", v, 1, 10000, o.Series); }},
     {"--seed", "S", "seeds S, S+1, ... (default: from the clock, printed)",
      [](TEvalOptions& o, std::string_view v) -> std::optional<std::string> {
          o.Seed = ParseSeed(v);

@@ -118,7 +118,7 @@ TEST_F(EvalRun, BadArgumentsGetOneLineAndStatusTwo)
     const struct {
         std::string Args, Err;
     } cases[] = {
-        {"--series x", "arena-eval: --series needs a whole number from 1 to 100000, not \"x\"\n"},
+        {"--series x", "arena-eval: --series needs a whole number from 1 to 10000, not \"x\"\n"},
         {"--seed 18446744073709551615 --series 2", "arena-eval: --seed S: the last seed S + N - 1 would pass 18446744073709551615\n"},
         {"--compare missing.json", "arena-eval: --compare: cannot read missing.json\n"},
     };
@@ -147,7 +147,7 @@ TEST_F(EvalRun, CtrlCOnATerminalStopsTheWorkersAndShowsWhatFinished)
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        execl(program.c_str(), program.c_str(), "--series", "100000", "--jobs", "2", "--seed", "1", "--json", json.c_str(),
+        execl(program.c_str(), program.c_str(), "--series", "10000", "--jobs", "2", "--seed", "1", "--json", json.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -161,7 +161,7 @@ TEST_F(EvalRun, CtrlCOnATerminalStopsTheWorkersAndShowsWhatFinished)
         const ssize_t n = read(master, buf, sizeof buf);
         if (n <= 0) break; // the program has ended
         screen.append(buf, static_cast<std::size_t>(n));
-        if (!interrupted && screen.find("series 3/100000") != std::string::npos) {
+        if (!interrupted && screen.find("series 3/10000") != std::string::npos) {
             const char ctrlC = 3;
             ASSERT_EQ(write(master, &ctrlC, 1), 1);
             interrupted = true;
@@ -174,11 +174,11 @@ TEST_F(EvalRun, CtrlCOnATerminalStopsTheWorkersAndShowsWhatFinished)
     EXPECT_TRUE(WIFEXITED(status)) << screen;
     EXPECT_EQ(WEXITSTATUS(status), 130) << screen;
     // The progress line was rewritten in place and cleared before the table.
-    EXPECT_NE(screen.find("\rseries 1/100000, "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\rseries 1/10000, "), std::string::npos) << screen;
     EXPECT_NE(screen.find(" games/s, "), std::string::npos);
     EXPECT_NE(screen.find(" left\x1b[K"), std::string::npos);
     EXPECT_NE(screen.find("\r\x1b[KInterrupted: the table holds the series that finished.\r\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find(" of 100000 series finished (seeds 1 to 100000), 0 failed"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" of 10000 series finished (seeds 1 to 10000), 0 failed"), std::string::npos) << screen;
     EXPECT_NE(screen.find("   2  Walker B"), std::string::npos);
     EXPECT_NE(ReadTextFile(json).find("\"interrupted\": true"), std::string::npos);
     // No worker is left running.

@@ -35,8 +35,8 @@ TEST(Options, BadArgumentsGetOneClearLine)
         std::vector<std::string> Args;
         std::string Error;
     } cases[] = {
-        {{"--series", "0"}, "--series needs a whole number from 1 to 100000, not \"0\""},
-        {{"--series", "ten"}, "--series needs a whole number from 1 to 100000, not \"ten\""},
+        {{"--series", "0"}, "--series needs a whole number from 1 to 10000, not \"0\""},
+        {{"--series", "ten"}, "--series needs a whole number from 1 to 10000, not \"ten\""},
         {{"--games", "75"}, "--games needs a whole number from 1 to 74, not \"75\""},
         {{"--jobs", "-1"}, "--jobs needs a whole number from 1 to 1024, not \"-1\""},
         {{"--seed", "18446744073709551616"}, "--seed needs a whole number from 0 to 18446744073709551615, not \"18446744073709551616\""},
