@@ -124,8 +124,16 @@ void SoundTest::TearDown()
     for (int handle : tracks) {
         if (IsChild(handle)) MP3Stop(handle);
     }
-    tracks.clear();
     EXPECT_TRUE(Eventually([] { return ProcessesNaming(musicFolder) == 0; })) << "a sound process outlived its test";
+    // A feeder's end reaches the module as a signal, which must not count in the next
+    // test: each feeder is seen ended (the signal then comes at once) before the reset.
+    EXPECT_TRUE(Eventually([this] {
+        for (int handle : tracks) {
+            if (IsChild(handle) && StateOf(handle) != 'Z') return false;
+        }
+        return true;
+    }));
+    tracks.clear();
     ResetModule();
 }
 
