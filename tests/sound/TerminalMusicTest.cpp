@@ -124,12 +124,13 @@ using TerminalMusic = SoundTest;
 
 TEST_F(TerminalMusic, ShowTypedIntoATerminalIsHeardAndEndsByItselfTwiceInARow)
 {
-    // Short music, so that the show's end waits for real music to end: 4 s while the first
-    // games run, 2 s at the end.
+    // Music of its own: the intro music still plays when the series on the virtual clock
+    // is over, so the outro fades and stops it; the outro music is short, so that the show's
+    // end waits for it in real time.
     const fs::path folder = MakeGameFolder("terminal");
     fs::remove(folder / "music");
     fs::create_directory(folder / "music");
-    ASSERT_TRUE(MakeMp3((folder / "music/music.mp3").string(), 4.0));
+    ASSERT_TRUE(MakeMp3((folder / "music/music.mp3").string(), 120.0));
     ASSERT_TRUE(MakeMp3((folder / "music/outro.mp3").string(), 2.0));
     const char* build = std::getenv("ARENA_BUILD_DIR");
     const std::string program = (fs::absolute(build != nullptr ? build : "..") / "arena").string();
@@ -169,16 +170,16 @@ TEST_F(TerminalMusic, ShowTypedIntoATerminalIsHeardAndEndsByItselfTwiceInARow)
         // The shell's $? is arena's exit status, after fg as well.
         terminal.Type("echo " + ended + "$?\n");
         EXPECT_TRUE(terminal.WaitFor(ended + "0", 10s)) << terminal.Tail();
+        // The intro music for as long as the series took, the outro music to its end.
         const double audible = AudibleSeconds(recorder.Stop());
-        EXPECT_GT(audible, 5.0) << "of 6 s of music";
-        EXPECT_LT(audible, 6.5);
+        EXPECT_GT(audible, 4.0);
         // The whole series was played: each run appends its final results.
         const std::string log = ReadFile(folder / "turnex.log");
         int finals = 0;
         for (auto at = log.find("Final results:"); at != std::string::npos; at = log.find("Final results:", at + 1))
             ++finals;
         EXPECT_EQ(finals, run);
-        // The show's fade and mutes are not kept for the next run.
+        // The show's fade and mute of the intro music are not kept for the next run.
         for (const TRestoreEntry& e : RestoreEntries()) {
             EXPECT_FALSE(e.Muted) << e.Name;
             for (std::uint32_t v : e.Volume) EXPECT_GT(v, 0u) << e.Name;
