@@ -163,6 +163,7 @@ TEST_F(TerminalMusic, ShowTypedIntoATerminalIsHeardAndEndsByItselfTwiceInARow)
             terminal.Type("fg\n");
             EXPECT_TRUE(Eventually([&] { return StateOf(arena) != 'T'; }))
                 << terminal.Tail();
+            EXPECT_TRUE(FindStream(ProbeStreams(), stream->Name)) << "the same music plays on";
         }
 
         // Nothing more is typed: the show ends by itself once the outro music is over.
