@@ -13,6 +13,10 @@ namespace {
 
 int MusicHandle = 0;
 
+// Real time given to the music's end in each round of the final logo's wait:
+// short, since keys are not read meanwhile.
+constexpr int MusicWaitMs = 100;
+
 // Full-screen pictures of the show take 200 registers from 50 upward.
 void ShowFullScreen(const std::string& file, int wait)
 {
@@ -23,6 +27,18 @@ void ShowFullScreen(const std::string& file, int wait)
 }
 
 } // namespace
+
+bool HoldForMusic(int handle)
+{
+    while (MP3IsPlaying(handle)) {
+        if (Pause(300)) return true;
+        // The music plays in real time, also when the show's clock is
+        // virtual and its pauses take none: a short real wait for the track's
+        // end keeps this loop from asking the sound server without pause.
+        MP3WaitEnd(handle, MusicWaitMs);
+    }
+    return false;
+}
 
 void SoundSetUp()
 {
@@ -71,7 +87,6 @@ void Outro()
     for (int i = 1; i <= 8; ++i) ShowFullScreen("pcx/inoutro/outro_" + std::to_string(i) + ".pcx", 7000);
 
     ShowPictureFile("pcx/zvblogo.pcx", 20, 100);
-    while (MP3IsPlaying(MusicHandle))
-        if (Pause(300)) break;
+    HoldForMusic(MusicHandle);
     MP3Stop(MusicHandle);
 }

@@ -3,3 +3,6 @@
 void SoundSetUp();
 void Intro();
 void Outro();
+// Holds the screen while the music of `handle` plays, in pauses of 300 ms;
+// true when a key cut a pause short.
+bool HoldForMusic(int handle);

@@ -26,16 +26,27 @@ constexpr int DecoderGraceSteps = 20;
     _exit(0);
 }
 
-[[noreturn]] void RunDecoder(const int fds[2], const char* file, const char* loopCommand)
+[[noreturn]] void RunDecoder(const int fds[2], pid_t feeder, const char* file, const char* loopCommand)
 {
+    // The decoder goes with its feeder, however that ends; a looping shell's
+    // player then ends at its next write into the pipe nobody reads.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != feeder) _exit(0);
     Sys.Signal(SIGTERM, SIG_DFL);
+    Sys.Signal(SIGPIPE, SIG_DFL);
     // Its own process group: a stop reaches a looping shell and its player alike.
     Sys.SetProcessGroup(0, 0);
     Sys.Close(fds[0]);
     Sys.Dup2(fds[1], 1);
     Sys.Close(fds[1]);
+    // Nothing of the terminal: a player in a background process group that
+    // sets up terminal keys is stopped before it plays a note.
     const int null = Sys.Open("/dev/null", O_RDONLY);
-    if (null >= 0) Sys.Dup2(null, 2);
+    if (null >= 0) {
+        Sys.Dup2(null, 0);
+        Sys.Dup2(null, 2);
+        if (null > 2) Sys.Close(null);
+    }
     if (loopCommand != nullptr) Sys.Execl("/bin/sh", "sh", "-c", loopCommand);
     else Sys.Execl(Player, Player, "-s", file);
     _exit(127);
@@ -62,6 +73,22 @@ void StopDecoder(pid_t decoder)
     }
 }
 
+// Copies what is still in the pipe once the decoder has ended: everything
+// it wrote before it ended is there. Stops early on a stop request.
+void CopyRest(int fd, TServerStream* stream, unsigned char (&buffer)[MusicBlockBytes])
+{
+    while (signaled == 0) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        timeval none{0, 0};
+        if (Sys.Select(fd + 1, &readable, nullptr, nullptr, &none) <= 0) return;
+        const ssize_t n = Sys.Read(fd, buffer, sizeof buffer);
+        if (n <= 0) return;
+        ServerStreamWrite(stream, buffer, static_cast<std::size_t>(n));
+    }
+}
+
 } // namespace
 
 void RunFeeder(const TFeederArgs& args)
@@ -79,7 +106,8 @@ void RunFeeder(const TFeederArgs& args)
     char name[32];
     std::snprintf(name, sizeof name, "MP3[%d]", static_cast<int>(self));
     // No stream (no server): the audio goes nowhere, the track still runs.
-    TServerStream* stream = ServerPlayStream(MusicFormat, freq, esd_host, name);
+    // The stream starts at the volume it was given.
+    TServerStream* stream = ServerPlayStream(MusicFormat, freq, esd_host, name, args.Left, args.Right);
     ServerStreamStopWhen(stream, &signaled);
 
     int fds[2];
@@ -91,14 +119,13 @@ void RunFeeder(const TFeederArgs& args)
     // Players orphaned by a looping shell come back to the feeder to be collected.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     const pid_t decoder = Sys.Fork();
-    if (decoder == 0) RunDecoder(fds, args.File, args.LoopCommand);
+    if (decoder == 0) RunDecoder(fds, self, args.File, args.LoopCommand);
     if (decoder > 0) Sys.SetProcessGroup(decoder, decoder);
     Sys.Close(fds[1]);
 
     // The feeder collects its decoder itself.
     Sys.Signal(SIGCHLD, SIG_DFL);
     Sys.Kill(args.Caller, SIGTERM); // ready
-    MP3VolumeNow(self, args.Left, args.Right);
 
     static const unsigned char Silence[MusicBlockBytes] = {};
     for (int i = 0; i < args.SilenceBlocks; ++i) ServerStreamWrite(stream, Silence, sizeof Silence);
@@ -111,15 +138,18 @@ void RunFeeder(const TFeederArgs& args)
         FD_SET(fds[0], &readable);
         timeval second{1, 0};
         const int ready = Sys.Select(fds[0] + 1, &readable, nullptr, nullptr, &second);
+        // The decoder has ended, or there is no child at all: the track ends
+        // with the last audio in the pipe.
+        if (signaled == 0 && Sys.WaitPid(-1, nullptr, WNOHANG) != 0) {
+            CopyRest(fds[0], stream, buffer);
+            if (signaled == 0) break;
+        }
         if (signaled != 0) {
             if (decoder > 0) StopDecoder(decoder);
             MP3VolumeNow(self, 0, 0);
             stopped = true;
             break;
         }
-        // The decoder has ended, or there is no child at all. Audio still in
-        // the pipe is not copied.
-        if (Sys.WaitPid(-1, nullptr, WNOHANG) != 0) break;
         if (ready > 0 && FD_ISSET(fds[0], &readable)) {
             const ssize_t n = Sys.Read(fds[0], buffer, sizeof buffer);
             if (n > 0) ServerStreamWrite(stream, buffer, static_cast<std::size_t>(n));

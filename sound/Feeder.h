@@ -7,6 +7,7 @@
 // already used it, and the caller uses it for every control operation. So
 // the forked feeder replaces itself at once by its own small program,
 // arena-feeder, keeping its process id (the music handle) and its parent.
+#include <string>
 #include <sys/types.h>
 
 struct TFeederArgs {
@@ -30,6 +31,10 @@ int FeederMain(int argc, char** argv);
 [[noreturn]] void RunFeeder(const TFeederArgs& args);
 // The feeder program to start; null finds it by itself.
 extern const char* feederProgram;
-// The feeder program: the one named above, else the one next to the program it was built with, or next to
-// the running program.
+// The feeder program: the one named above, else the one found by LocateFeeder
+// for the running program, found once.
 const char* FeederProgram();
+// arena-feeder beside the program `self` (a path), where it is installed
+// with it; else `built`, the build tree's (null: none). `found` is false when
+// neither can be run; the result is then the one beside `self`.
+std::string LocateFeeder(const std::string& self, const char* built, bool& found);

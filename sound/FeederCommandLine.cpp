@@ -58,23 +58,34 @@ int FeederMain(int argc, char** argv)
     RunFeeder(args);
 }
 
+std::string LocateFeeder(const std::string& self, const char* built, bool& found)
+{
+    std::string beside = self;
+    beside.erase(beside.rfind('/') + 1);
+    beside += "arena-feeder";
+    found = true;
+    if (access(beside.c_str(), X_OK) == 0) return beside;
+    if (built != nullptr && access(built, X_OK) == 0) return built;
+    found = false;
+    return beside;
+}
+
 const char* FeederProgram()
 {
     if (feederProgram != nullptr) return feederProgram;
     static std::string path;
     if (!path.empty()) return path.c_str();
 #ifdef SOUND_FEEDER_PROGRAM
-    if (access(SOUND_FEEDER_PROGRAM, X_OK) == 0) return (path = SOUND_FEEDER_PROGRAM).c_str();
+    const char* built = SOUND_FEEDER_PROGRAM;
+#else
+    const char* built = nullptr;
 #endif
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        self[n] = '\0';
-        std::string folder(self);
-        folder.erase(folder.rfind('/') + 1);
-        path = folder + "arena-feeder";
-    } else {
-        path = "arena-feeder";
-    }
+    self[n > 0 ? n : 0] = '\0';
+    bool found = false;
+    path = LocateFeeder(self, built, found);
+    // Every track would fail the same way: said once.
+    if (!found) std::fprintf(stderr, "Can't find %s! No music.\n", path.c_str());
     return path.c_str();
 }

@@ -15,8 +15,10 @@ bool BuildLoopCommand(const char* file, char (&command)[LoopCommandSize])
     }
     quoted += "'";
     // A player that fails at once (missing file) must not be restarted in a
-    // busy loop: it waits a second before the next attempt.
-    const std::string line = "while :; do /usr/bin/mpg123 -s " + quoted + " || sleep 1; done";
+    // busy loop: it waits a second before the next attempt. A player killed
+    // by a signal (its status above 128) ends the loop.
+    const std::string line =
+        "while /usr/bin/mpg123 -s " + quoted + " || { [ $? -lt 128 ] && sleep 1; }; do :; done";
     if (line.size() >= static_cast<std::size_t>(LoopCommandSize)) return false;
     line.copy(command, line.size());
     command[line.size()] = '\0';

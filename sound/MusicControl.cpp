@@ -1,5 +1,6 @@
 // Controlling a running track from the caller: it is found on the server by
 // its stream name "MP3[<handle>]", and stopped by a signal to its feeder.
+#include "sound/MusicState.h"
 #include "sound/Sound.h"
 #include "sound/SoundServer.h"
 #include "sound/SysCalls.h"
@@ -66,6 +67,17 @@ extern "C" int MP3IsPlaying(int handle)
 extern "C" int MP3Stop(int handle)
 {
     WaitOnChild();
-    if (handle < 1) return -1;
+    // A collected feeder's id may belong to another process by now.
+    if (handle < 1 || WasCollected(handle)) return -1;
     return Sys.Kill(handle, SIGTERM) == 0 ? 0 : -1;
+}
+
+extern "C" int MP3WaitEnd(int handle, int ms)
+{
+    if (handle < 1 || WasCollected(handle)) return 1;
+    timeval left{ms / 1000, (ms % 1000) * 1000};
+    // The feeder's end interrupts the sleep; a signal that comes just before
+    // it starts costs no more than the time asked for.
+    Sys.Select(0, nullptr, nullptr, nullptr, &left);
+    return WasCollected(handle) ? 1 : 0;
 }

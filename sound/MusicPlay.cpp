@@ -23,18 +23,23 @@ int StartTrack(const char* file, int left, int right, int silenceBlocks, bool lo
 
     signaled = 0;
     Sys.Signal(SIGTERM, sighandle);
+    // A feeder that ends at once must find itself awaited and not yet
+    // collected: the child-ended handler waits until both are noted.
+    Sys.BlockSignal(SIGCHLD, true);
     const pid_t pid = Sys.Fork();
-    if (pid < 0) {
-        // No feeder will ever report ready.
-        signaled = 1;
-        return -1;
-    }
     if (pid == 0) {
+        Sys.BlockSignal(SIGCHLD, false);
         Sys.Execv(argv[0], argv);
         _exit(127); // the caller's wait ends with this process
     }
-    pendingFeeder = pid;
-    return pid;
+    if (pid > 0) {
+        ForgetCollected(pid);
+        pendingFeeder = pid;
+    } else {
+        signaled = 1; // no feeder will ever report ready
+    }
+    Sys.BlockSignal(SIGCHLD, false);
+    return pid < 0 ? -1 : pid;
 }
 
 } // namespace

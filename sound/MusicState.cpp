@@ -17,6 +17,38 @@ char* esd_host = nullptr;
 
 volatile sig_atomic_t pendingFeeder = 0;
 
+namespace {
+
+// The most recent collected process ids; the handler is the only writer
+// while the child-ended signal is not blocked.
+constexpr int CollectedKept = 64;
+volatile sig_atomic_t Collected[CollectedKept] = {};
+volatile sig_atomic_t CollectedNext = 0;
+
+} // namespace
+
+void RememberCollected(int pid)
+{
+    const int slot = CollectedNext;
+    Collected[slot] = pid;
+    CollectedNext = (slot + 1) % CollectedKept;
+}
+
+void ForgetCollected(int pid)
+{
+    for (volatile sig_atomic_t& entry : Collected) {
+        if (entry == pid) entry = 0;
+    }
+}
+
+bool WasCollected(int pid)
+{
+    for (const volatile sig_atomic_t& entry : Collected) {
+        if (pid > 0 && entry == pid) return true;
+    }
+    return false;
+}
+
 extern "C" void sighandle(int)
 {
     signaled = 1;
@@ -26,6 +58,7 @@ extern "C" void sighandle_zombies(int)
 {
     const int saved = errno;
     const pid_t pid = Sys.WaitPid(-1, nullptr, WNOHANG);
+    if (pid > 0) RememberCollected(pid);
     // A feeder that ended before reporting ready never will: stop waiting.
     if (pid > 0 && pid == pendingFeeder) signaled = 1;
     finished.fetch_add(1);

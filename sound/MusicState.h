@@ -12,3 +12,10 @@ constexpr int ReadyWaitPasses = 5;
 
 // Feeder process of the track whose ready notification is awaited; 0 when none.
 extern volatile sig_atomic_t pendingFeeder;
+
+// Feeders collected by the child-ended handler, remembered so that a stop
+// long after a track ended never signals a process that took over its id.
+// A new feeder with a remembered id is forgotten again when it starts.
+void RememberCollected(int pid);
+void ForgetCollected(int pid);
+bool WasCollected(int pid);

@@ -81,6 +81,37 @@ pa_volume_t ServerVolume(int volume)
     return v > PA_VOLUME_MAX ? PA_VOLUME_MAX : v;
 }
 
+namespace {
+
+bool IsLeft(pa_channel_position_t p)
+{
+    return p == PA_CHANNEL_POSITION_FRONT_LEFT || p == PA_CHANNEL_POSITION_REAR_LEFT
+        || p == PA_CHANNEL_POSITION_SIDE_LEFT || p == PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER
+        || p == PA_CHANNEL_POSITION_TOP_FRONT_LEFT || p == PA_CHANNEL_POSITION_TOP_REAR_LEFT;
+}
+
+bool IsRight(pa_channel_position_t p)
+{
+    return p == PA_CHANNEL_POSITION_FRONT_RIGHT || p == PA_CHANNEL_POSITION_REAR_RIGHT
+        || p == PA_CHANNEL_POSITION_SIDE_RIGHT || p == PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER
+        || p == PA_CHANNEL_POSITION_TOP_FRONT_RIGHT || p == PA_CHANNEL_POSITION_TOP_REAR_RIGHT;
+}
+
+} // namespace
+
+pa_cvolume ServerChannelVolume(const pa_channel_map& map, int left, int right)
+{
+    const pa_volume_t l = ServerVolume(left);
+    const pa_volume_t r = ServerVolume(right);
+    pa_cvolume volume;
+    pa_cvolume_init(&volume);
+    volume.channels = map.channels;
+    for (unsigned i = 0; i < map.channels; ++i) {
+        volume.values[i] = IsLeft(map.map[i]) ? l : IsRight(map.map[i]) ? r : (l > r ? l : r);
+    }
+    return volume;
+}
+
 TServerConnection* ServerOpen(const char* host)
 {
     auto* connection = new TServerConnection;

@@ -30,3 +30,6 @@ bool Await(TServerConnection& connection, pa_operation* operation);
 pa_sample_spec SampleSpecOf(int format, int rate);
 // A 0..256 volume (256 normal) on the server's scale.
 pa_volume_t ServerVolume(int volume);
+// Left and right volume over a channel map; channels on neither side (mono,
+// centre) take the louder of the two.
+pa_cvolume ServerChannelVolume(const pa_channel_map& map, int left, int right);

@@ -21,20 +21,6 @@ void OnChannelMap(pa_context*, const pa_sink_input_info* info, int eol, void* us
     if (eol == 0 && info != nullptr) *static_cast<pa_channel_map*>(userdata) = info->channel_map;
 }
 
-bool IsLeft(pa_channel_position_t p)
-{
-    return p == PA_CHANNEL_POSITION_FRONT_LEFT || p == PA_CHANNEL_POSITION_REAR_LEFT
-        || p == PA_CHANNEL_POSITION_SIDE_LEFT || p == PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER
-        || p == PA_CHANNEL_POSITION_TOP_FRONT_LEFT || p == PA_CHANNEL_POSITION_TOP_REAR_LEFT;
-}
-
-bool IsRight(pa_channel_position_t p)
-{
-    return p == PA_CHANNEL_POSITION_FRONT_RIGHT || p == PA_CHANNEL_POSITION_REAR_RIGHT
-        || p == PA_CHANNEL_POSITION_SIDE_RIGHT || p == PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER
-        || p == PA_CHANNEL_POSITION_TOP_FRONT_RIGHT || p == PA_CHANNEL_POSITION_TOP_REAR_RIGHT;
-}
-
 } // namespace
 
 bool ServerGetAllInfo(TServerConnection* connection, std::vector<TServerStreamInfo>& streams)
@@ -58,15 +44,7 @@ int ServerSetStreamPan(TServerConnection* connection, int id, int left, int righ
         || map.channels == 0) {
         return -1;
     }
-    // Channels on neither side (mono, centre) take the louder of the two.
-    const pa_volume_t l = ServerVolume(left);
-    const pa_volume_t r = ServerVolume(right);
-    pa_cvolume volume;
-    pa_cvolume_init(&volume);
-    volume.channels = map.channels;
-    for (unsigned i = 0; i < map.channels; ++i) {
-        volume.values[i] = IsLeft(map.map[i]) ? l : IsRight(map.map[i]) ? r : (l > r ? l : r);
-    }
+    const pa_cvolume volume = ServerChannelVolume(map, left, right);
     return Await(*connection, pa_context_set_sink_input_volume(connection->Context, index, &volume, nullptr, nullptr))
         ? 0 : -1;
 }

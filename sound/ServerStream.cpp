@@ -2,6 +2,8 @@
 // stream that the server lists under the stream's name.
 #include "sound/ServerConnection.h"
 
+#include <pulse/ext-stream-restore.h>
+
 #include <cstring>
 
 struct TServerStream {
@@ -20,6 +22,10 @@ namespace {
 // Buffered audio ahead of the speaker, in microseconds: short, so the
 // music ends soon after its stream is closed and volume changes are heard at once.
 constexpr pa_usec_t StreamLatencyUs = 250000;
+
+// The property that names the entry under which the server remembers a
+// stream's volume.
+constexpr const char* RestoreIdProperty = "module-stream-restore.id";
 
 bool StreamGood(pa_stream* stream)
 {
@@ -50,7 +56,7 @@ bool WriteFrames(TServerStream& s, const unsigned char* data, std::size_t count)
 
 } // namespace
 
-TServerStream* ServerPlayStream(int format, int rate, const char* host, const char* name)
+TServerStream* ServerPlayStream(int format, int rate, const char* host, const char* name, int left, int right)
 {
     auto* s = new TServerStream;
     pa_sample_spec spec = SampleSpecOf(format, rate);
@@ -59,7 +65,12 @@ TServerStream* ServerPlayStream(int format, int rate, const char* host, const ch
         return nullptr;
     }
     s->Frame = pa_frame_size(&spec);
-    s->Stream = pa_stream_new(s->Connection.Context, name, &spec, nullptr);
+    pa_channel_map map;
+    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, RestoreIdProperty, ServerRestoreName);
+    s->Stream = pa_stream_new_with_proplist(s->Connection.Context, name, &spec, &map, properties);
+    pa_proplist_free(properties);
     if (s->Stream == nullptr) {
         ServerStreamClose(s, false);
         return nullptr;
@@ -70,8 +81,11 @@ TServerStream* ServerPlayStream(int format, int rate, const char* host, const ch
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
+    // A volume given here is the stream's from its start; the server then
+    // restores no volume remembered from an earlier stream.
+    const pa_cvolume volume = ServerChannelVolume(map, left, right);
     pa_stream* stream = s->Stream;
-    if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0
+    if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, &volume, nullptr) < 0
         || !RunUntil(s->Connection, [stream] {
                pa_stream_state_t state = pa_stream_get_state(stream);
                return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
@@ -122,6 +136,11 @@ void ServerStreamClose(TServerStream* s, bool drain)
         pa_stream_disconnect(s->Stream);
         pa_stream_unref(s->Stream);
         s->Stream = nullptr;
+        // The server handles requests in order: the stream is gone before
+        // its remembered volume is forgotten. A server that remembers none
+        // refuses this, which changes nothing.
+        const char* const names[] = {ServerRestoreName, nullptr};
+        Await(s->Connection, pa_ext_stream_restore_delete(s->Connection.Context, names, nullptr, nullptr));
     }
     DisconnectServer(s->Connection);
     delete s;

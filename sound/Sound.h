@@ -39,6 +39,10 @@ int MP3IsPlaying(int handle);
 int MP3Volume(int handle, int left, int right);
 int MP3VolumeNow(int handle, int left, int right);
 int MP3Stop(int handle);
+// Waits at most `ms` milliseconds of real time for the track to end, less
+// when another signal comes first; 1 once its feeder has ended, else 0.
+// The music plays in real time whatever clock its caller keeps.
+int MP3WaitEnd(int handle, int ms);
 
 int WAVLoad(const char* path, double speed);
 int SamplePlay(int id, int left, int right);

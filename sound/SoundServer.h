@@ -29,9 +29,16 @@ struct TServerStreamInfo {
 };
 
 // Playback stream of the given format and rate, listed on the server under
-// `name`; null when the server cannot be reached. A null or empty host
-// selects the default server (PULSE_SERVER or the user's own).
-TServerStream* ServerPlayStream(int format, int rate, const char* host, const char* name);
+// `name`, playing at the left and right volume from its first sample; null
+// when the server cannot be reached. A null or empty host selects the default
+// server (PULSE_SERVER or the user's own).
+// The server may remember a stream's volume changes for later streams of the
+// same program; these streams keep theirs under a name of their own
+// (ServerRestoreName), which is forgotten when a stream closes, so no fade or
+// mute outlasts the stream.
+TServerStream* ServerPlayStream(int format, int rate, const char* host, const char* name, int left = 256,
+                                int right = 256);
+constexpr const char* ServerRestoreName = "sink-input-by-media-name:arena-music";
 // A write waiting for room on the server gives up (returns false) as soon
 // as `*flag` is set: a stop request need not wait for the server.
 void ServerStreamStopWhen(TServerStream* stream, const volatile sig_atomic_t* flag);

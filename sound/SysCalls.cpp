@@ -31,8 +31,16 @@ int RealSignal(int signal, void (*handler)(int))
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
+    action.sa_flags = signal == SIGCHLD ? SA_NOCLDSTOP : 0;
     return sigaction(signal, &action, nullptr);
+}
+
+int RealBlockSignal(int signal, bool block)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    return sigprocmask(block ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
 int RealSetProcessGroup(pid_t pid, pid_t group) { return setpgid(pid, group); }
@@ -45,7 +53,7 @@ ssize_t RealRead(int fd, void* buffer, size_t count) { return read(fd, buffer, c
 
 const TSysCalls RealSysCalls = {
     RealFork, RealPipe, RealDup2, RealExecl, RealExecv, RealSelect, RealKill, RealWaitPid,
-    RealSignal, RealSetProcessGroup, RealGetPid, RealOpen, RealClose, RealRead,
+    RealSignal, RealBlockSignal, RealSetProcessGroup, RealGetPid, RealOpen, RealClose, RealRead,
 };
 
 TSysCalls Sys = RealSysCalls;

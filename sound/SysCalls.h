@@ -16,8 +16,11 @@ struct TSysCalls {
     int (*Kill)(pid_t pid, int signal);
     pid_t (*WaitPid)(pid_t pid, int* status, int options);
     // Installs a handler without restarting interrupted calls, so a signal
-    // cuts a select short; returns -1 on failure.
+    // cuts a select short; returns -1 on failure. A child that is stopped or
+    // continued raises no child-ended signal: only its end does.
     int (*Signal)(int signal, void (*handler)(int));
+    // Blocks (true) or unblocks (false) one signal for this process.
+    int (*BlockSignal)(int signal, bool block);
     int (*SetProcessGroup)(pid_t pid, pid_t group);
     pid_t (*GetPid)();
     int (*Open)(const char* path, int flags);

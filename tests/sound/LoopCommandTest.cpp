@@ -10,8 +10,8 @@
 
 namespace {
 
-const std::string Before = "while :; do /usr/bin/mpg123 -s ";
-const std::string After = " || sleep 1; done";
+const std::string Before = "while /usr/bin/mpg123 -s ";
+const std::string After = " || { [ $? -lt 128 ] && sleep 1; }; do :; done";
 
 // What the shell makes of the quoted file name in the command.
 std::string ShellWord(const std::string& command)

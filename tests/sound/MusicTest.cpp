@@ -4,7 +4,9 @@
 #include "sound/Feeder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <vector>
 
 class MusicTest : public SoundTest {
@@ -177,3 +179,114 @@ TEST_F(MusicTest, DeadServerLeavesMusicSilentlyAbsent)
     EXPECT_TRUE(Eventually([] { return finished.load() > 0; }));
     EXPECT_EQ(ProcessesNaming(shortMp3), 0);
 }
+
+namespace {
+
+int kills = 0;
+int CountedKill(pid_t pid, int signal)
+{
+    ++kills;
+    return RealSysCalls.Kill(pid, signal);
+}
+
+} // namespace
+
+TEST_F(MusicTest, EndedTrackIsNeverSignalled)
+{
+    MP3Init();
+    const int handle = Track(MP3Play(shortMp3.c_str(), 127, 127, 0));
+    ASSERT_GT(handle, 0);
+    ASSERT_TRUE(Eventually([&] { return MP3WaitEnd(handle, 100) == 1; })) << "the track ends with its file";
+    // By now the feeder's process id may belong to any other process.
+    kills = 0;
+    Sys.Kill = CountedKill;
+    EXPECT_EQ(MP3Stop(handle), -1);
+    EXPECT_EQ(kills, 0);
+}
+
+TEST_F(MusicTest, FeederStoppedAndContinuedIsNoEndedTrack)
+{
+    // As the feeder is by Ctrl-Z and fg in a terminal.
+    MP3Init();
+    const int handle = Track(MP3Play(longMp3.c_str(), 127, 127, 0));
+    ASSERT_EQ(MP3IsPlaying(handle), 1);
+    kill(handle, SIGSTOP);
+    ASSERT_TRUE(Eventually([&] { return StateOf(handle) == 'T'; }));
+    kill(handle, SIGCONT);
+    ASSERT_TRUE(Eventually([&] { return StateOf(handle) != 'T'; }));
+    EXPECT_EQ(MP3Finished(), 0);
+    EXPECT_EQ(MP3WaitEnd(handle, 0), 0);
+    EXPECT_EQ(MP3IsPlaying(handle), 1);
+
+    EXPECT_TRUE(Eventually([&] { return MP3WaitEnd(handle, 100) == 1; }));
+    EXPECT_EQ(MP3Finished(), 1);
+    EXPECT_EQ(MP3Finished(), 0);
+}
+
+TEST_F(MusicTest, TrackPlaysToItsLastSample)
+{
+    TMonitorRecorder recorder;
+    recorder.Start();
+    MP3Init();
+    const int handle = Track(MP3Play(longMp3.c_str(), 256, 256, 0));
+    ASSERT_GT(handle, 0);
+    ASSERT_TRUE(Eventually([&] { return MP3WaitEnd(handle, 100) == 1; }));
+    // The sink's last block reaches its monitor a moment after the stream has played out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a real server: real time
+    const double audible = AudibleSeconds(recorder.Stop());
+    // 1.5 s of tone; the pipe alone holds over a third of a second of it.
+    EXPECT_GT(audible, 1.4);
+    EXPECT_LT(audible, 1.7);
+}
+
+TEST_F(MusicTest, StreamStartsAtItsVolumeAndLeavesNothingRemembered)
+{
+    // What an earlier program of this name left on the server.
+    ASSERT_TRUE(WriteRestoreEntry("sink-input-by-application-name:arena", ExpectedVolume(200)));
+    const auto before = RestoreEntries();
+    MP3Init();
+    const int handle = Track(MP3Play(longMp3.c_str(), 127, 127, 0));
+    ASSERT_EQ(MP3IsPlaying(handle), 1);
+    // Right after the ready notification, before any volume call could land.
+    const auto stream = FindStream(ProbeStreams(), StreamName(handle));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->Volume, (std::vector<std::uint32_t>{ExpectedVolume(127), ExpectedVolume(127)}));
+
+    // The show's fade and stop.
+    for (int v = 15; v >= 0; --v) MP3Volume(handle, 8 * v, 8 * v);
+    EXPECT_EQ(MP3Stop(handle), 0);
+    ASSERT_TRUE(Eventually([&] { return MP3WaitEnd(handle, 100) == 1; }));
+    const auto after = RestoreEntries();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].Name, before[i].Name);
+        EXPECT_EQ(after[i].Volume, before[i].Volume) << after[i].Name;
+    }
+}
+
+// A looping track whose feeder or player is killed from outside: nothing of it
+// keeps running, and the shell does not start the player again.
+class MusicKilledTest : public SoundTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(MusicKilledTest, NothingOfTheTrackOutlivesIt)
+{
+    const bool killFeeder = GetParam();
+    // A caller may ignore broken pipes; its music processes must not.
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &saved);
+    MP3Init();
+    const int handle = Track(MP3PlayLoop(shortMp3.c_str(), 127, 127, 0));
+    sigaction(SIGPIPE, &saved, nullptr);
+    ASSERT_EQ(MP3IsPlaying(handle), 1);
+    int player = 0;
+    ASSERT_TRUE(Eventually([&] { return (player = PlayerOf(shortMp3)) > 0; }));
+
+    kill(killFeeder ? handle : player, SIGKILL);
+    EXPECT_TRUE(Eventually([&] { return ProcessesNaming(shortMp3) == 0; })) << "the loop goes on";
+    EXPECT_TRUE(Eventually([&] { return !Listed(StreamName(handle)); }));
+    EXPECT_TRUE(Eventually([&] { return MP3WaitEnd(handle, 100) == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(FeederOrPlayer, MusicKilledTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "FeederKilled" : "PlayerKilled"; });

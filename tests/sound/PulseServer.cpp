@@ -44,7 +44,9 @@ bool TPulseServer::Start()
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
         execl(Program, Program, "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
               "--use-pid-file=false", "--realtime=false", "--high-priority=false", "--log-level=error",
-              "-L", "module-null-sink sink_name=null", "-L", protocol.c_str(), static_cast<char*>(nullptr));
+              "-L", "module-null-sink sink_name=null", "-L", protocol.c_str(),
+              // As on a desktop: volume changes are remembered for the program's next streams.
+              "-L", "module-stream-restore", static_cast<char*>(nullptr));
         _exit(127);
     }
     const std::string address = "unix:" + socket;

@@ -1,7 +1,8 @@
 #pragma once
 // A private PulseAudio server for one test program: a null sink (its monitor
-// is "null.monitor") and a native socket in a temporary folder, reached by
-// the code under test through PULSE_SERVER.
+// is "null.monitor"), a native socket in a temporary folder, reached by the
+// code under test through PULSE_SERVER, and the stream-restore module that
+// remembers volumes in that folder, as a desktop's server does.
 #include <string>
 #include <sys/types.h>
 

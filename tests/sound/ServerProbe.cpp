@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <pulse/ext-stream-restore.h>
 #include <pulse/pulseaudio.h>
 #include <pulse/simple.h>
 
@@ -120,4 +121,72 @@ bool RestartSink()
 std::uint32_t ExpectedVolume(int volume)
 {
     return pa_sw_volume_from_linear(volume / 256.0);
+}
+
+std::vector<TRestoreEntry> RestoreEntries()
+{
+    std::vector<TRestoreEntry> entries;
+    TProbe probe(nullptr);
+    if (!probe.Ready()) return entries;
+    auto onEntry = [](pa_context*, const pa_ext_stream_restore_info* info, int eol, void* userdata) {
+        if (eol != 0 || info == nullptr) return;
+        TRestoreEntry e{info->name, {}, info->mute != 0};
+        for (int i = 0; i < info->volume.channels; ++i) e.Volume.push_back(info->volume.values[i]);
+        static_cast<std::vector<TRestoreEntry>*>(userdata)->push_back(e);
+    };
+    probe.Await(pa_ext_stream_restore_read(probe.Context(), onEntry, &entries));
+    return entries;
+}
+
+bool WriteRestoreEntry(const std::string& name, std::uint32_t volume)
+{
+    TProbe probe(nullptr);
+    if (!probe.Ready()) return false;
+    pa_ext_stream_restore_info info{};
+    info.name = name.c_str();
+    pa_channel_map_init_stereo(&info.channel_map);
+    pa_cvolume_set(&info.volume, 2, volume);
+    bool done = false;
+    auto onDone = [](pa_context*, int success, void* userdata) { *static_cast<bool*>(userdata) = success != 0; };
+    probe.Await(pa_ext_stream_restore_write(probe.Context(), PA_UPDATE_REPLACE, &info, 1, 1, onDone, &done));
+    return done;
+}
+
+void TMonitorRecorder::Start()
+{
+    stop_ = false;
+    samples_.clear();
+    // The recording starts before Start returns, so nothing played after it is missed.
+    pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
+    int error = 0;
+    pa_simple* recorder = pa_simple_new(nullptr, "probe", PA_STREAM_RECORD, "null.monitor", "recording", &spec,
+                                        nullptr, nullptr, &error);
+    if (recorder == nullptr) return;
+    thread_ = std::thread([this, recorder] {
+        std::int16_t piece[441 * 2]; // 10 ms
+        int error = 0;
+        while (!stop_ && pa_simple_read(recorder, piece, sizeof piece, &error) >= 0) {
+            samples_.insert(samples_.end(), piece, piece + 441 * 2);
+        }
+        pa_simple_free(recorder);
+    });
+}
+
+std::vector<std::int16_t> TMonitorRecorder::Stop()
+{
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return samples_;
+}
+
+double AudibleSeconds(const std::vector<std::int16_t>& samples)
+{
+    constexpr std::size_t Piece = 441 * 2;
+    int audible = 0;
+    for (std::size_t start = 0; start + Piece <= samples.size(); start += Piece) {
+        double sum = 0;
+        for (std::size_t i = start; i < start + Piece; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+        if (std::sqrt(sum / Piece) > 1000) ++audible;
+    }
+    return audible * 0.01;
 }

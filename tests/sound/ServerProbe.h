@@ -2,9 +2,11 @@
 // Looks at the test server directly through the client library, apart from
 // the code under test: which streams play at what volume, which samples are
 // cached, and how loud the null sink's output is.
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct TProbeStream {
@@ -36,3 +38,29 @@ double MonitorLevel(double seconds);
 bool RestartSink();
 // The server's volume for a 0..256 volume.
 std::uint32_t ExpectedVolume(int volume);
+
+// What the server remembers of a program's streams for later ones.
+struct TRestoreEntry {
+    std::string Name;
+    std::vector<std::uint32_t> Volume; // empty: no volume remembered
+    bool Muted;
+};
+std::vector<TRestoreEntry> RestoreEntries();
+// Remembers a volume on both channels under `name`, as an earlier run would have.
+bool WriteRestoreEntry(const std::string& name, std::uint32_t volume);
+
+// Records the null sink's monitor in the background until Stop.
+class TMonitorRecorder {
+public:
+    void Start();
+    // 16-bit stereo samples recorded since Start.
+    std::vector<std::int16_t> Stop();
+
+private:
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::vector<std::int16_t> samples_;
+};
+// Seconds of 44100 Hz stereo audio that are audible: 10 ms pieces whose
+// level is above a quiet hum.
+double AudibleSeconds(const std::vector<std::int16_t>& samples);

@@ -30,9 +30,8 @@ int CountingSelect(int count, fd_set* readable, fd_set* writable, fd_set* failed
     return RealSysCalls.Select(count, readable, writable, failed, timeout);
 }
 
-// Whether `pid` is still a process of this test: an ended feeder's id may
-// belong to somebody else by now.
-bool IsChild(int pid)
+// State letter and parent of a process; false when it is gone.
+bool ReadStat(int pid, char& state, int& parent)
 {
     const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY);
     if (fd < 0) return false;
@@ -43,9 +42,28 @@ bool IsChild(int pid)
     text[n] = '\0';
     // "pid (name) state ppid ...": the name may hold anything but ends at the last ')'.
     const char* end = std::strrchr(text, ')');
-    int parent = 0;
+    return end != nullptr && std::sscanf(end + 1, " %c %d", &state, &parent) == 2;
+}
+
+// Whether `pid` is still a process of this test: an ended feeder's id may
+// belong to somebody else by now.
+bool IsChild(int pid)
+{
     char state = 0;
-    return end != nullptr && std::sscanf(end + 1, " %c %d", &state, &parent) == 2 && parent == getpid();
+    int parent = 0;
+    return ReadStat(pid, state, parent) && parent == getpid();
+}
+
+std::string ReadCommandLine(const std::filesystem::path& process)
+{
+    const int fd = open((process / "cmdline").c_str(), O_RDONLY);
+    if (fd < 0) return "";
+    std::string line;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return line;
 }
 
 void ResetModule()
@@ -106,8 +124,16 @@ void SoundTest::TearDown()
     for (int handle : tracks) {
         if (IsChild(handle)) MP3Stop(handle);
     }
-    tracks.clear();
     EXPECT_TRUE(Eventually([] { return ProcessesNaming(musicFolder) == 0; })) << "a sound process outlived its test";
+    // A feeder's end reaches the module as a signal, which must not count in the next
+    // test: each feeder is seen ended (the signal then comes at once) before the reset.
+    EXPECT_TRUE(Eventually([this] {
+        for (int handle : tracks) {
+            if (IsChild(handle) && StateOf(handle) != 'Z') return false;
+        }
+        return true;
+    }));
+    tracks.clear();
     ResetModule();
 }
 
@@ -131,18 +157,28 @@ int SoundTest::ProcessesNaming(const std::string& file)
 {
     int count = 0;
     std::error_code error;
+    // A process may end while it is being read: that read just fails.
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
-        // A process may end while it is being read: that read just fails.
-        const int fd = open((entry.path() / "cmdline").c_str(), O_RDONLY);
-        if (fd < 0) continue;
-        std::string line;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(fd, buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<std::size_t>(n));
-        close(fd);
-        if (line.find(file) != std::string::npos) ++count;
+        if (ReadCommandLine(entry.path()).find(file) != std::string::npos) ++count;
     }
     return count;
+}
+
+int SoundTest::PlayerOf(const std::string& file)
+{
+    const std::string player = std::string("/usr/bin/mpg123") + '\0' + "-s" + '\0' + file + '\0';
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        if (ReadCommandLine(entry.path()) == player) return std::atoi(entry.path().filename().c_str());
+    }
+    return 0;
+}
+
+char SoundTest::StateOf(int pid)
+{
+    char state = 0;
+    int parent = 0;
+    return ReadStat(pid, state, parent) ? state : 0;
 }
 
 void SoundTest::CountSleeps()

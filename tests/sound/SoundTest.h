@@ -29,6 +29,10 @@ protected:
     static bool Listed(const std::string& name) { return FindStream(ProbeStreams(), name).has_value(); }
     // Processes whose command line names `file` (players and looping shells).
     static int ProcessesNaming(const std::string& file);
+    // A player process of `file` (not a looping shell), or 0.
+    static int PlayerOf(const std::string& file);
+    // The process's state letter from /proc ('T' stopped), or 0 when it is gone.
+    static char StateOf(int pid);
 
     // Notes a music handle to be stopped when the test ends; returns it.
     int Track(int handle);
