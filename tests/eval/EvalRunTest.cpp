@@ -174,7 +174,10 @@ TEST_F(EvalRun, CtrlCOnATerminalStopsTheWorkersAndShowsWhatFinished)
     EXPECT_TRUE(WIFEXITED(status)) << screen;
     EXPECT_EQ(WEXITSTATUS(status), 130) << screen;
     // The progress line was rewritten in place and cleared before the table.
-    EXPECT_NE(screen.find("\rseries 1/10000, "), std::string::npos) << screen;
+    // Updates may pass over a count when series end together; each one starts the line anew.
+    const std::size_t first = screen.find("/10000, ");
+    ASSERT_NE(first, std::string::npos) << screen;
+    EXPECT_NE(screen.find("\rseries ", first), std::string::npos) << screen;
     EXPECT_NE(screen.find(" games/s, "), std::string::npos);
     EXPECT_NE(screen.find(" left\x1b[K"), std::string::npos);
     EXPECT_NE(screen.find("\r\x1b[KInterrupted: the table holds the series that finished.\r\n"), std::string::npos) << screen;
