@@ -1,5 +1,6 @@
-// The pixel batch: a preallocated queue and a screen-sized map that keeps the largest
-// colour of every position, so a flush is linear in the number of entries.
+// The pixel batch: entries go straight into a screen-sized map that keeps the largest colour
+// of every position, with a list of the positions touched, so that a flush writes each of
+// them once and costs nothing for the rest of the screen.
 #include "screen/Display.h"
 #include "screen/Primitives.h"
 
@@ -7,56 +8,101 @@ bool Batching = false;
 
 namespace {
 
-struct TQueuedPixel {
-    std::int16_t X;
-    std::int16_t Y;
-    std::uint8_t Colour;
-};
-
-TQueuedPixel Queue[BatchCapacity];
+// Entries queued in this batch, on the screen or not: the capacity counts them all.
 int QueueCount = 0;
-
-// Per screen position: 0 when untouched in this flush, otherwise the largest colour + 1.
+// Per screen position: 0 when untouched in this batch, otherwise the largest colour + 1.
 std::uint16_t Best[ScreenWidth * ScreenHeight];
-// The positions touched in this flush, each once.
+// The positions touched in this batch, each once.
 std::int32_t Touched[ScreenWidth * ScreenHeight];
+int TouchedCount = 0;
+
+inline void Take(int index, std::uint16_t value)
+{
+    std::uint16_t& best = Best[index];
+    if (best == 0) Touched[TouchedCount++] = index;
+    if (value > best) best = value;
+}
+
+bool OnScreen(int x, int y, int width, int height)
+{
+    return x >= 0 && y >= 0 && x + width <= ScreenWidth && y + height <= ScreenHeight;
+}
 
 } // namespace
 
 void BeginBatch()
 {
     Batching = true;
+    for (int i = 0; i < TouchedCount; ++i) Best[Touched[i]] = 0;
+    TouchedCount = 0;
     QueueCount = 0;
 }
 
 void QueuePixel(int x, int y, int colour)
 {
     if (QueueCount >= BatchCapacity) return;
-    // Coordinates beyond 16 bits are off the screen; keep them off it.
-    auto clip = [](int v) { return std::int16_t(v < -1 || v > 32767 ? -1 : v); };
-    Queue[QueueCount++] = {clip(x), clip(y), std::uint8_t(colour)};
+    ++QueueCount;
+    if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
+    Take(y * ScreenWidth + x, std::uint16_t((colour & 255) + 1));
 }
 
 int QueuedPixelCount() { return QueueCount; }
 
+void QueueSprite(const TPicture& picture, int x, int y, int base)
+{
+    const int width = picture.Width, height = picture.Height;
+    const int delta = base - picture.FirstColour;
+    const std::uint8_t* v = picture.Pixels.data();
+    if (!OnScreen(x, y, width, height) || QueueCount + width * height > BatchCapacity) {
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c, ++v)
+                if (*v != picture.Transparent) QueuePixel(x + c, y + r, (*v + delta) & 255);
+        return;
+    }
+    const int transparent = picture.Transparent;
+    int queued = 0;
+    for (int r = 0; r < height; ++r) {
+        const int row = (y + r) * ScreenWidth + x;
+        for (int c = 0; c < width; ++c, ++v) {
+            if (*v == transparent) continue;
+            ++queued;
+            Take(row + c, std::uint16_t(((*v + delta) & 255) + 1));
+        }
+    }
+    QueueCount += queued;
+}
+
+void QueueBackground(int x, int y, int width, int height)
+{
+    if (!OnScreen(x, y, width, height) || QueueCount + width * height > BatchCapacity) {
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c) QueuePixel(x + c, y + r, 0);
+        return;
+    }
+    // Colour 0 is the smallest: it only takes positions nothing else has taken.
+    for (int r = 0; r < height; ++r) {
+        const int row = (y + r) * ScreenWidth + x;
+        for (int c = 0; c < width; ++c)
+            if (Best[row + c] == 0) {
+                Best[row + c] = 1;
+                Touched[TouchedCount++] = row + c;
+            }
+    }
+    QueueCount += width * height;
+}
+
 void FlushBatch()
 {
     Batching = false;
-    int touched = 0;
-    for (int i = 0; i < QueueCount; ++i) {
-        const TQueuedPixel& p = Queue[i];
-        if (p.X < 0 || p.X >= ScreenWidth || p.Y < 0 || p.Y >= ScreenHeight) continue;
-        int index = p.Y * ScreenWidth + p.X;
-        std::uint16_t value = std::uint16_t(p.Colour + 1);
-        if (Best[index] == 0) Touched[touched++] = index;
-        if (value > Best[index]) Best[index] = value;
-    }
-    for (int i = 0; i < touched; ++i) {
-        int index = Touched[i];
-        int x = index % ScreenWidth, y = index / ScreenWidth;
+    const std::uint8_t* background = Background.Pixels.data();
+    const std::size_t backgroundSize = Background.Pixels.size();
+    for (int i = 0; i < TouchedCount; ++i) {
+        const int index = Touched[i];
         int colour = Best[index] - 1;
         Best[index] = 0;
-        PutPixel(x, y, colour == 0 ? BackgroundAt(x, y) : colour);
+        if (colour == 0) colour = std::size_t(index) < backgroundSize ? background[index] : 0;
+        SetFramePixel(index % ScreenWidth, index / ScreenWidth, std::uint8_t(colour));
     }
+    TouchedCount = 0;
     QueueCount = 0;
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/RedrawList.h"
+#include "screen/RedrawList.h"
 #include "screen/Font.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
