@@ -25,6 +25,14 @@ inline void SetFramePixel(int x, int y, std::uint8_t colour)
     FrameChanged = true;
 }
 
+// Remembers columns left..right of row y as changed, for code that wrote FramePixels itself.
+inline void MarkFrameStretch(int y, int left, int right)
+{
+    if (left < ChangedLeft[y]) ChangedLeft[y] = std::int16_t(left);
+    if (right > ChangedRight[y]) ChangedRight[y] = std::int16_t(right);
+    FrameChanged = true;
+}
+
 // Gives a register its colour; a new colour changes every pixel of that index.
 void SetFrameColour(int index, std::uint32_t rgb);
 // Every pixel counts as changed, as after a colour register took a new value.

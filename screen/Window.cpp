@@ -208,21 +208,42 @@ void PresentWindow(const std::uint8_t* pixels, const std::uint32_t* rgb, const T
 
 void SetScreenshotKeyAction(std::function<void()> action) { ScreenshotAction = std::move(action); }
 
-void SetWindowScale(int scale)
+void ResizeWindow(int width, int height)
 {
-    if (!TheWindow || scale < 1) return;
-    SDL_SetWindowSize(TheWindow, ScreenWidth * scale, ScreenHeight * scale);
+    if (!TheWindow || width < 1 || height < 1) return;
+    SDL_SetWindowSize(TheWindow, width, height);
     // The window system answers a resize later; wait for it briefly.
     for (int i = 0; i < 100; ++i) {
         SDL_PumpEvents();
         SDL_Surface* target = SDL_GetWindowSurface(TheWindow);
-        if (target && target->w == ScreenWidth * scale && target->h == ScreenHeight * scale) break;
+        if (target && target->w == width && target->h == height) break;
         SDL_Delay(10);
     }
     SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
     if (SDL_Surface* target = SDL_GetWindowSurface(TheWindow); target && Frame) ShowWholeFrame(target);
 }
 
+std::uint32_t WindowPixel(int x, int y)
+{
+    SDL_Surface* target = TheWindow ? SDL_GetWindowSurface(TheWindow) : nullptr;
+    if (!target || x < 0 || y < 0 || x >= target->w || y >= target->h) return 0;
+    SDL_LockSurface(target);
+    const auto* at = static_cast<const std::uint8_t*>(target->pixels) + std::size_t(y) * target->pitch +
+                     std::size_t(x) * target->format->BytesPerPixel;
+    Uint32 value = 0;
+    std::memcpy(&value, at, target->format->BytesPerPixel);
+    SDL_UnlockSurface(target);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, target->format, &r, &g, &b);
+    return (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+}
+
+void WindowSize(int& width, int& height)
+{
+    SDL_Surface* target = TheWindow ? SDL_GetWindowSurface(TheWindow) : nullptr;
+    width = target ? target->w : 0;
+    height = target ? target->h : 0;
+}
 void PumpWindow(int waitMs, bool stopAtKey, const std::function<void(char)>& onKey)
 {
     if (!TheWindow) return;

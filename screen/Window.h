@@ -20,5 +20,10 @@ void PresentWindow(const std::uint8_t* pixels, const std::uint32_t* rgb, const T
 void PumpWindow(int waitMs, bool stopAtKey, const std::function<void(char)>& onKey);
 // What F12 in the window does; nullptr: nothing.
 void SetScreenshotKeyAction(std::function<void()> action);
-// Resizes the window to the screen times an integer factor and waits for the window system.
-void SetWindowScale(int scale);
+
+// ---- Test seam -------------------------------------------------------------------------
+// Resizes the window and waits for the window system, then shows the frame again.
+void ResizeWindow(int width, int height);
+// The window's size and the colour (0xRRGGBB) it shows at a position, 0 outside.
+void WindowSize(int& width, int& height);
+std::uint32_t WindowPixel(int x, int y);

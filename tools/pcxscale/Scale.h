@@ -25,13 +25,18 @@ public:
         const long outY = y / Factor;
         if (outY >= OutHeight) return;
         const long end = x + n < UsedWidth ? x + n : UsedWidth;
-        uint8_t* row = Sums.data() + outY * OutWidth;
-        while (x < end) {
-            const long box = x / Factor;
-            const long boxEnd = (box + 1) * Factor < end ? (box + 1) * Factor : end;
-            row[box] = static_cast<uint8_t>(row[box] + (boxEnd - x));
+        if (x >= end) return;
+        long box = x / Factor;
+        long boxEnd = (box + 1) * Factor;
+        uint8_t* sum = Sums.data() + outY * OutWidth + box;
+        // Whole boxes and the partial ones at both ends, one division per stretch.
+        while (boxEnd < end) {
+            *sum = static_cast<uint8_t>(*sum + (boxEnd - x));
+            ++sum;
             x = boxEnd;
+            boxEnd += Factor;
         }
+        *sum = static_cast<uint8_t>(*sum + (end - x));
     }
     std::vector<uint8_t>& Result() { return Sums; }
 
