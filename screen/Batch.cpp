@@ -13,8 +13,10 @@ namespace {
 
 // Entries queued in this batch, on the screen or not: the capacity counts them all.
 int QueueCount = 0;
-// Per screen position: 0 when untouched in this batch, otherwise the largest colour + 1.
-std::uint16_t Best[ScreenWidth * ScreenHeight];
+// Per screen position: whether this batch touched it, and the largest colour queued there
+// (0 while untouched). Two byte maps rather than one wider one keep the loops vectorisable.
+std::uint8_t Taken[ScreenWidth * ScreenHeight];
+std::uint8_t Best[ScreenWidth * ScreenHeight];
 // Single positions touched in this batch that no rectangle had touched before, each once.
 std::int32_t Touched[ScreenWidth * ScreenHeight];
 int TouchedCount = 0;
@@ -26,11 +28,19 @@ constexpr int RectCapacity = 4096; // further rectangles are queued pixel by pix
 TRect Rects[RectCapacity];
 int RectCount = 0;
 
-inline void Take(int index, std::uint16_t value)
+inline void Take(int index, std::uint8_t colour)
 {
-    std::uint16_t& best = Best[index];
-    if (best == 0) Touched[TouchedCount++] = index;
-    if (value > best) best = value;
+    if (!Taken[index]) {
+        Taken[index] = 1;
+        Touched[TouchedCount++] = index;
+    }
+    if (colour > Best[index]) Best[index] = colour;
+}
+
+void Clear(int index, int count)
+{
+    std::fill_n(Taken + index, count, std::uint8_t(0));
+    std::fill_n(Best + index, count, std::uint8_t(0));
 }
 
 // Whether a rectangle can be taken whole: on the screen, within the capacity, and with
@@ -41,32 +51,33 @@ bool TakesRect(int x, int y, int width, int height)
            QueueCount + width * height <= BatchCapacity && RectCount < RectCapacity;
 }
 
-// Draws the touched positions of a row stretch and clears them in the map. Written without
+// Draws the touched positions of a row stretch and clears them in the maps. Written without
 // branches per pixel, so that the compiler can vectorise it.
 void FlushStretch(int y, int x, int width, const std::uint8_t* background, std::size_t backgroundSize)
 {
     const int start = y * ScreenWidth + x;
+    std::uint8_t* taken = Taken + start;
+    std::uint8_t* best = Best + start;
+    std::uint8_t* frame = FramePixels + start;
     if (std::size_t(start + width) > backgroundSize) {
         // Past the end of the background (or none loaded): colour 0 stays 0.
         for (int c = 0; c < width; ++c) {
-            if (Best[start + c] == 0) continue;
-            const int colour = Best[start + c] - 1;
-            Best[start + c] = 0;
-            SetFramePixel(x + c, y, std::uint8_t(colour == 0 && std::size_t(start + c) < backgroundSize
-                                                      ? background[start + c] : colour));
+            if (!taken[c]) continue;
+            const std::size_t index = std::size_t(start + c);
+            SetFramePixel(x + c, y, best[c] == 0 && index < backgroundSize ? background[index] : best[c]);
         }
+        Clear(start, width);
         return;
     }
-    std::uint16_t* best = Best + start;
-    std::uint8_t* frame = FramePixels + start;
     const std::uint8_t* floor = background + start;
     std::uint8_t differs = 0;
     for (int c = 0; c < width; ++c) {
-        const std::uint16_t b = best[c];
-        const std::uint8_t colour = b > 1 ? std::uint8_t(b - 1) : floor[c];
-        const std::uint8_t now = b != 0 ? colour : frame[c];
-        differs |= std::uint8_t(now ^ frame[c]);
+        const std::uint8_t top = best[c], under = floor[c], old = frame[c];
+        const std::uint8_t colour = top != 0 ? top : under;
+        const std::uint8_t now = taken[c] ? colour : old;
+        differs |= std::uint8_t(now ^ old);
         frame[c] = now;
+        taken[c] = 0;
         best[c] = 0;
     }
     if (differs) MarkFrameStretch(y, x, x + width - 1);
@@ -77,10 +88,9 @@ void FlushStretch(int y, int x, int width, const std::uint8_t* background, std::
 void BeginBatch()
 {
     Batching = true;
-    for (int i = 0; i < TouchedCount; ++i) Best[Touched[i]] = 0;
+    for (int i = 0; i < TouchedCount; ++i) Clear(Touched[i], 1);
     for (int i = 0; i < RectCount; ++i)
-        for (int r = 0; r < Rects[i].Height; ++r)
-            std::fill_n(Best + (Rects[i].Y + r) * ScreenWidth + Rects[i].X, Rects[i].Width, std::uint16_t(0));
+        for (int r = 0; r < Rects[i].Height; ++r) Clear((Rects[i].Y + r) * ScreenWidth + Rects[i].X, Rects[i].Width);
     TouchedCount = 0;
     RectCount = 0;
     QueueCount = 0;
@@ -91,7 +101,7 @@ void QueuePixel(int x, int y, int colour)
     if (QueueCount >= BatchCapacity) return;
     ++QueueCount;
     if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return;
-    Take(y * ScreenWidth + x, std::uint16_t((colour & 255) + 1));
+    Take(y * ScreenWidth + x, std::uint8_t(colour));
 }
 
 int QueuedPixelCount() { return QueueCount; }
@@ -110,12 +120,15 @@ void QueueSprite(const TPicture& picture, int x, int y, int base)
     const int transparent = picture.Transparent;
     int queued = 0;
     for (int r = 0; r < height; ++r, v += width) {
-        std::uint16_t* best = Best + (y + r) * ScreenWidth + x;
+        const int row = (y + r) * ScreenWidth + x;
+        std::uint8_t* taken = Taken + row;
+        std::uint8_t* best = Best + row;
         for (int c = 0; c < width; ++c) {
-            const bool opaque = v[c] != transparent;
-            const std::uint16_t value = opaque ? std::uint16_t(((v[c] + delta) & 255) + 1) : 0;
+            const std::uint8_t opaque = v[c] != transparent;
+            const std::uint8_t colour = opaque ? std::uint8_t(v[c] + delta) : 0;
             queued += opaque;
-            best[c] = value > best[c] ? value : best[c];
+            taken[c] |= opaque;
+            best[c] = colour > best[c] ? colour : best[c];
         }
     }
     Rects[RectCount++] = {std::int16_t(x), std::int16_t(y), std::int16_t(width), std::int16_t(height)};
@@ -129,11 +142,8 @@ void QueueBackground(int x, int y, int width, int height)
             for (int c = 0; c < width; ++c) QueuePixel(x + c, y + r, 0);
         return;
     }
-    // Colour 0 is the smallest: it only takes positions nothing else has taken.
-    for (int r = 0; r < height; ++r) {
-        std::uint16_t* best = Best + (y + r) * ScreenWidth + x;
-        for (int c = 0; c < width; ++c) best[c] = best[c] ? best[c] : std::uint16_t(1);
-    }
+    // Colour 0 is the smallest: the largest colour of every position stays as it is.
+    for (int r = 0; r < height; ++r) std::fill_n(Taken + (y + r) * ScreenWidth + x, width, std::uint8_t(1));
     Rects[RectCount++] = {std::int16_t(x), std::int16_t(y), std::int16_t(width), std::int16_t(height)};
     QueueCount += width * height;
 }
@@ -149,9 +159,9 @@ void FlushBatch()
             FlushStretch(Rects[i].Y + r, Rects[i].X, Rects[i].Width, background, backgroundSize);
     for (int i = 0; i < TouchedCount; ++i) {
         const int index = Touched[i];
-        if (Best[index] == 0) continue; // drawn with a rectangle
-        int colour = Best[index] - 1;
-        Best[index] = 0;
+        if (!Taken[index]) continue; // drawn with a rectangle
+        int colour = Best[index];
+        Clear(index, 1);
         if (colour == 0) colour = std::size_t(index) < backgroundSize ? background[index] : 0;
         SetFramePixel(index % ScreenWidth, index / ScreenWidth, std::uint8_t(colour));
     }
