@@ -247,6 +247,14 @@ void WindowSize(int& width, int& height)
 void PumpWindow(int waitMs, bool stopAtKey, const std::function<void(char)>& onKey)
 {
     if (!TheWindow) return;
+    // A poll without waiting asks the window system at most once a millisecond: a turn loop
+    // polling for keys every turn would otherwise make a round trip to the X server each time.
+    static Uint64 lastPoll = 0;
+    if (waitMs <= 0) {
+        const Uint64 now = SDL_GetTicks64();
+        if (now == lastPoll) return;
+        lastPoll = now;
+    }
     Uint32 deadline = SDL_GetTicks() + static_cast<Uint32>(waitMs < 0 ? 0 : waitMs);
     bool gotKey = false;
     for (;;) {

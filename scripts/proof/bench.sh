@@ -87,7 +87,12 @@ timed_series() {
 hold_zero() { while printf 0 2>/dev/null; do sleep 0.02; done; }
 if [ -s "$WORK/display" ]; then
   window=(ARENA_DISPLAY=window SDL_VIDEODRIVER=x11 DISPLAY=":$(head -n1 "$WORK/display")")
-  t=$(timed_series "${window[@]}")
+  # Best of 3, as the headless series above.
+  t=""
+  for i in 1 2 3; do
+    one=$(timed_series "${window[@]}")
+    t=$(awk -v a="$t" -v b="$one" 'BEGIN { print (b == "skipped") ? a : (a == "" || b < a) ? b : a }')
+  done
   row "series in a window (Xvfb, 2x), virtual clock" "$(fmt "$t")" "$(fmt "$best")" "$(ratio "$best" "$t")"
   headless=$(SERIES_INPUT=<(hold_zero) timed_series ARENA_CLOCK=real)
   t=$(SERIES_INPUT=<(hold_zero) timed_series ARENA_CLOCK=real "${window[@]}")
