@@ -1,5 +1,5 @@
-// screen_bench: run with DISPLAY set for the window present; without a display that
-// benchmark is skipped.
+// screen_bench: run with DISPLAY set (an X server with room for 2560x1920) for the window
+// presents at scale 1, 2 and 4; without a display those benchmarks are skipped.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -7,7 +7,10 @@
 
 #include "screen/Display.h"
 #include "screen/Picture.h"
+#include "screen/Present.h"
 #include "screen/Primitives.h"
+#include "screen/Window.h"
+#include "tests/common/PcxBytes.h"
 
 namespace {
 
@@ -60,42 +63,63 @@ void QueueBatchFull(benchmark::State& state)
 }
 BENCHMARK(QueueBatchFull)->Unit(benchmark::kMillisecond);
 
-void PresentFullScreen(benchmark::State& state)
+// The window at the scale of the benchmark's argument; false (and the benchmark skipped)
+// when no display is reachable.
+bool WindowAtScale(benchmark::State& state)
 {
     EnsureScreen();
     if (!ScreenIsWindow()) {
         state.SkipWithError("no display reachable: nothing to present");
-        return;
+        return false;
     }
+    const int scale = int(state.range(0));
+    ResizeWindow(ScreenWidth * scale, ScreenHeight * scale);
+    int width = 0, height = 0;
+    WindowSize(width, height);
+    if (width != ScreenWidth * scale || height != ScreenHeight * scale) {
+        state.SkipWithError("the X server has no room for this scale");
+        return false;
+    }
+    return true;
+}
+
+// The whole screen, converted and sent.
+void PresentFullScreen(benchmark::State& state)
+{
+    if (!WindowAtScale(state)) return;
     for (int i = 0; i < 640 * 480; ++i) PutPixel(i % 640, i / 640, i & 255);
     for (auto _ : state) PresentScreen();
 }
-BENCHMARK(PresentFullScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentFullScreen)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// What a turn changes: sixteen cells across the board and a score in a corner.
+void PresentTurn(benchmark::State& state)
+{
+    if (!WindowAtScale(state)) return;
+    PresentScreen();
+    int colour = 0;
+    for (auto _ : state) {
+        ++colour;
+        for (int cell = 0; cell < 16; ++cell) {
+            const int left = 56 + 16 * ((cell * 7) % 33), top = 24 + 16 * ((cell * 5) % 27);
+            for (int y = top; y < top + 16; ++y)
+                for (int x = left; x < left + 16; ++x) PutPixel(x, y, colour & 255);
+        }
+        for (int y = 20; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) PutPixel(x, y, colour & 255);
+        PresentNow();
+    }
+}
+BENCHMARK(PresentTurn)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // A 640x480 picture coded the way picture files are: runs of 1..20 pixels.
 std::vector<std::uint8_t> FullScreenPcx()
 {
-    std::vector<std::uint8_t> b(128, 0);
-    b[0] = 10;
-    b[3] = 8;
-    b[8] = 639 & 255;
-    b[9] = 639 >> 8;
-    b[10] = 479 & 255;
-    b[11] = 479 >> 8;
-    b[65] = 1;
-    b[66] = 640 & 255;
-    b[67] = 640 >> 8;
     std::mt19937 random(2);
-    for (int left = 640 * 480; left > 0;) {
-        int run = 1 + int(random() % 20);
-        if (run > left) run = left;
-        b.push_back(std::uint8_t(0xC0 | run));
-        b.push_back(std::uint8_t(random() % 49));
-        left -= run;
-    }
-    b.push_back(12);
-    b.resize(b.size() + 768, 100);
-    return b;
+    std::vector<std::uint8_t> values;
+    while (values.size() < 640 * 480) values.resize(values.size() + 1 + random() % 20, std::uint8_t(random() % 49));
+    values.resize(640 * 480);
+    return PcxBytes(640, 480, 640, PcxRuns(values), 12, [](int) { return std::array<int, 3>{100, 100, 100}; });
 }
 
 void DecodePcxFullScreen(benchmark::State& state)

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/RedrawList.h"
+#include "screen/RedrawList.h"
 #include "player/Guard.h"
 #include "player/Random.h"
 #include "player/View.h"

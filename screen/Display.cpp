@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "player/Console.h"
+#include "screen/Frame.h"
+#include "screen/Present.h"
 #include "screen/Terminal.h"
 #include "screen/Window.h"
 
@@ -18,9 +20,7 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-std::uint8_t Screen[ScreenWidth * ScreenHeight];
 TColourRegister Registers[256];
-std::uint32_t Rgb[256]; // registers expanded to 0xRRGGBB for presenting
 
 bool Open = false;
 bool Window = false;
@@ -29,20 +29,15 @@ bool StandardInputKeys = true;
 bool VirtualClock = false;
 std::int64_t VirtualMs = 0;
 const SteadyClock::time_point Start = SteadyClock::now();
-SteadyClock::time_point LastPresent{};
 std::deque<char> Keys;
 std::function<void(int)> DelayHook;
-
-// Presents triggered by KeyPressed come at most this often, so that a game polling the
-// keyboard every turn is not held back by presenting.
-constexpr auto PresentInterval = std::chrono::milliseconds(15);
 
 std::uint8_t Expand(std::uint8_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
 
 void SetRegister(int index, std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     Registers[index] = {r, g, b};
-    Rgb[index] = (std::uint32_t(Expand(r)) << 16) | (std::uint32_t(Expand(g)) << 8) | Expand(b);
+    SetFrameColour(index, (std::uint32_t(Expand(r)) << 16) | (std::uint32_t(Expand(g)) << 8) | Expand(b));
 }
 
 // The first 16 registers of the display's default palette; register 0 is black.
@@ -54,18 +49,6 @@ void ResetRegisters()
     for (int i = 0; i < 256; ++i)
         if (i < 16) SetRegister(i, Ega[i][0], Ega[i][1], Ega[i][2]);
         else SetRegister(i, 0, 0, 0);
-}
-
-void Present()
-{
-    if (!Window) return;
-    PresentWindow(Screen, Rgb);
-    LastPresent = SteadyClock::now();
-}
-
-void PresentThrottled()
-{
-    if (Window && SteadyClock::now() - LastPresent >= PresentInterval) Present();
 }
 
 void AddKey(char c) { Keys.push_back(c); }
@@ -91,7 +74,7 @@ void CloseAtExit()
 void OpenScreen()
 {
     if (Open) return;
-    std::memset(Screen, 0, sizeof Screen);
+    std::memset(FramePixels, 0, sizeof FramePixels);
     ResetRegisters();
     Keys.clear();
 
@@ -110,6 +93,10 @@ void OpenScreen()
         }
         if (!Window) std::fprintf(stderr, "arena: no window (%s), running headless\n", reason.c_str());
     }
+    if (Window) {
+        SetPresentTarget(PresentWindow);
+        SetScreenshotKeyAction(SaveNumberedScreenshot);
+    }
 
     SetConsoleIsTerminal(isatty(STDOUT_FILENO) == 1);
     if (StandardInputKeys) StartTerminalKeys();
@@ -120,13 +107,14 @@ void OpenScreen()
         AtExitRegistered = true;
     }
     Open = true;
-    Present();
+    PresentNow();
 }
 
 void CloseScreen()
 {
     if (!Open) return;
-    Present();
+    PresentNow();
+    SetPresentTarget(nullptr);
     if (Window) CloseWindow();
     Window = false;
     StopTerminalKeys();
@@ -136,7 +124,7 @@ void CloseScreen()
 void PutPixel(int x, int y, int colour)
 {
     if (static_cast<unsigned>(x) >= unsigned(ScreenWidth) || static_cast<unsigned>(y) >= unsigned(ScreenHeight)) return;
-    Screen[y * ScreenWidth + x] = static_cast<std::uint8_t>(colour);
+    SetFramePixel(x, y, static_cast<std::uint8_t>(colour));
 }
 
 void SetColour(int index, int r, int g, int b)
@@ -148,14 +136,14 @@ void SetColour(int index, int r, int g, int b)
 
 bool KeyPressed()
 {
-    PresentThrottled();
+    PresentIfDue();
     CollectKeys();
     return !Keys.empty();
 }
 
 char ReadKey()
 {
-    Present();
+    PresentNow();
     CollectKeys();
     while (Keys.empty()) {
         if (!Window && !TerminalKeysLive()) return 0;
@@ -171,31 +159,33 @@ char ReadKey()
 void Delay(int ms)
 {
     if (DelayHook) DelayHook(ms);
-    if (ms <= 0) {
-        // A turn loop running without delay: present no more often than a key poll does.
-        PresentThrottled();
-        return;
-    }
-    Present();
+    // The deadline is set before anything is presented: presenting takes its time out of
+    // the delay, never adds to it.
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(ms > 0 ? ms : 0);
+    PresentIfDue();
+    if (ms <= 0) return;
     if (VirtualClock) {
         VirtualMs += ms;
         return;
     }
-    auto deadline = SteadyClock::now() + std::chrono::milliseconds(ms);
-    if (Window) {
-        // Keep the window responsive while sleeping.
-        for (auto now = SteadyClock::now(); now < deadline; now = SteadyClock::now()) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-            PumpWindow(static_cast<int>(left < 1 ? 1 : left), false, AddKey);
-        }
-    } else {
+    if (!Window) {
         std::this_thread::sleep_until(deadline);
+        return;
+    }
+    // Keep the window responsive while sleeping, and show a change that had to wait for
+    // its refresh as soon as that comes.
+    for (auto now = SteadyClock::now(); now < deadline; now = SteadyClock::now()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        const std::int64_t dueUs = PresentDueInUs();
+        if (dueUs >= 0 && dueUs / 1000 < left) left = dueUs / 1000;
+        PumpWindow(static_cast<int>(left < 1 ? 1 : left), false, AddKey);
+        PresentIfDue();
     }
 }
 
 bool ScreenIsOpen() { return Open; }
 bool ScreenIsWindow() { return Window; }
-const std::uint8_t* ScreenBytes() { return Screen; }
+const std::uint8_t* ScreenBytes() { return FramePixels; }
 TColourRegister ColourRegister(int index) { return Registers[index & 255]; }
 void PushKey(char key) { Keys.push_back(key); }
 
@@ -207,5 +197,9 @@ std::int64_t ClockMs()
 
 void SetDelayHook(std::function<void(int)> hook) { DelayHook = std::move(hook); }
 void UseStandardInputKeys(bool use) { StandardInputKeys = use; }
-void PresentScreen() { Present(); }
-const std::uint32_t* ScreenRgb() { return Rgb; }
+void PresentScreen()
+{
+    MarkFrameChanged();
+    PresentNow();
+}
+const std::uint32_t* ScreenRgb() { return FrameRgb; }

@@ -24,8 +24,7 @@
 #include <functional>
 #include <string>
 
-constexpr int ScreenWidth = 640;
-constexpr int ScreenHeight = 480;
+#include "screen/Frame.h"
 
 void OpenScreen();
 void CloseScreen();
@@ -40,6 +39,8 @@ char ReadKey();
 void Delay(int ms);
 // Writes the screen as it looks now (colours through the registers) as an RGB PNG.
 bool SaveScreenshot(const std::string& path);
+// Saves arena-NNNN.png in the working directory, with the first number not yet taken.
+void SaveNumberedScreenshot();
 
 // ---- Test seam -------------------------------------------------------------------------
 
@@ -62,5 +63,5 @@ void SetDelayHook(std::function<void(int ms)> hook);
 void UseStandardInputKeys(bool use);
 // The registers expanded to 8-bit components, 0xRRGGBB, as the screen shows them.
 const std::uint32_t* ScreenRgb();
-// Shows the screen in the window now (no-op headless).
+// Shows the whole screen in the window now, changed or not (no-op headless).
 void PresentScreen();

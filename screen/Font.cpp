@@ -39,6 +39,24 @@ private:
     int background_;
 };
 
+// Calls visit(dx, dy, shade) for every pixel a glyph draws: its ink and the background that
+// touches it, relative to its left edge and the line's baseline.
+template <class Visit>
+void VisitGlyphInk(const TFontSheet& sheet, const TFontLine& line, const TGlyph& glyph, int firstColour,
+                   const Visit& visit)
+{
+    const int background = sheet.Background();
+    for (int r = line.Top; r <= line.Bottom; ++r) {
+        for (int c = glyph.Left - 1; c <= glyph.Right + 1; ++c) {
+            const int v = sheet.At(c, r);
+            if (v == background && sheet.At(c - 1, r) == background && sheet.At(c + 1, r) == background &&
+                sheet.At(c, r - 1) == background && sheet.At(c, r + 1) == background)
+                continue;
+            visit(c - glyph.Left, r - line.Baseline, v - firstColour);
+        }
+    }
+}
+
 void FindGlyphs(const TFontSheet& sheet, TFontLine& line)
 {
     if (line.MarkRow < 0) return;
@@ -102,6 +120,13 @@ void BuildFont(const TPicture& picture, int gap, TFont& font)
     }
 
     for (int l = 1; l <= font.LineCount; ++l) FindGlyphs(sheet, font.Lines[l]);
+    for (int l = 1; l <= font.LineCount; ++l)
+        for (int g = 1; g <= font.Lines[l].GlyphCount; ++g)
+            VisitGlyphInk(sheet, font.Lines[l], font.Lines[l].Glyphs[g], font.Picture.FirstColour,
+                          [&](int dx, int dy, int shade) {
+                              font.Ink[l][g].push_back({std::int16_t(dx), std::int16_t(dy), std::uint8_t(shade)});
+                          });
+    font.InkReady = true;
 
     int line = 1, index = 1;
     for (char ch : FontCharacters) {
@@ -119,21 +144,17 @@ void BuildFont(const TPicture& picture, int gap, TFont& font)
 void DrawTextIn(int x, int y, std::string_view text, const TFont& font, int base, bool inverted)
 {
     TFontSheet sheet(font.Picture);
-    const int background = sheet.Background();
     for (char ch : text) {
         const TGlyphRef ref = font.Map[static_cast<unsigned char>(ch)];
         if (ref.Line == 0) continue;
-        const TFontLine& line = font.Lines[ref.Line];
-        const TGlyph glyph = line.Glyphs[ref.Index];
-        for (int r = line.Top; r <= line.Bottom; ++r) {
-            for (int c = glyph.Left - 1; c <= glyph.Right + 1; ++c) {
-                int v = sheet.At(c, r);
-                if (v == background && sheet.At(c - 1, r) == background && sheet.At(c + 1, r) == background &&
-                    sheet.At(c, r - 1) == background && sheet.At(c, r + 1) == background)
-                    continue;
-                int shade = v - font.Picture.FirstColour;
-                QueuePixel(x + (c - glyph.Left), y + (r - line.Baseline), (inverted ? base + 4 - shade : base + shade) & 255);
-            }
+        const TGlyph glyph = font.Lines[ref.Line].Glyphs[ref.Index];
+        auto queue = [&](int dx, int dy, int shade) {
+            QueuePixel(x + dx, y + dy, (inverted ? base + 4 - shade : base + shade) & 255);
+        };
+        if (font.InkReady) {
+            for (const TInkPixel& p : font.Ink[ref.Line][ref.Index]) queue(p.Dx, p.Dy, p.Shade);
+        } else {
+            VisitGlyphInk(sheet, font.Lines[ref.Line], glyph, font.Picture.FirstColour, queue);
         }
         x += glyph.Right - glyph.Left + 2;
     }

@@ -13,6 +13,7 @@
 //   holding any ink is the line's mark row; each run of ink on it marks one glyph's columns.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "screen/Picture.h"
 
@@ -36,12 +37,22 @@ struct TGlyphRef {
     std::int16_t Index = 0;
 };
 
+// One pixel a glyph draws, relative to its left edge and the baseline, with its shade.
+struct TInkPixel {
+    std::int16_t Dx, Dy;
+    std::uint8_t Shade;
+};
+
 struct TFont {
     static constexpr int MaxLines = 10;
     std::int16_t LineCount = 0;
     TFontLine Lines[MaxLines + 1]; // numbered from 1
     TGlyphRef Map[256];
     TPicture Picture;
+    // The pixels of every glyph, outline included, worked out once by BuildFont so that
+    // drawing text does not search the picture again; empty in a font built otherwise.
+    std::vector<TInkPixel> Ink[MaxLines + 1][TFontLine::MaxGlyphs + 1];
+    bool InkReady = false;
 };
 
 // The characters in glyph order: line 1 first, left to right, then line 2, and so on.

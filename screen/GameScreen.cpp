@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/RedrawList.h"
+#include "screen/RedrawList.h"
 #include "screen/Font.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
@@ -128,9 +128,10 @@ void UpdateStatus(const TGameData& game, int seat, bool onlyChanges)
     }
     if (!onlyChanges || p.Points != cache.Points) {
         const int scoreY = panel.BaseY + panel.DirY * 20;
+        // The old score's area: columns AnchorX + DirX x k for k = 0..width + 1, rows
+        // scoreY - 17 .. scoreY + 1.
         const int oldWidth = TextWidth(std::to_string(cache.Points), Font);
-        for (int d = -1; d <= 17; ++d)
-            for (int k = 0; k <= oldWidth + 1; ++k) QueuePixel(panel.AnchorX + panel.DirX * k, scoreY - d, 0);
+        QueueBackground(left ? panel.AnchorX : panel.AnchorX - (oldWidth + 1), scoreY - 17, oldWidth + 2, 19);
         const std::string text = std::to_string(p.Points);
         DrawTextIn(left ? 0 : 639 - TextWidth(text, Font), scoreY, text, Font, 76 + 5 * seat, true);
         cache.Points = p.Points;

@@ -42,6 +42,11 @@ void QueuePixel(int x, int y, int colour);
 // Draws every queued position once and empties the queue; linear in the number of entries.
 void FlushBatch();
 int QueuedPixelCount();
+// A picture's opaque pixels with every colour moved to the range starting at base, as
+// QueuePixel would queue them one by one.
+void QueueSprite(const TPicture& picture, int x, int y, int base);
+// Colour 0 over a rectangle, as QueuePixel would queue it pixel by pixel.
+void QueueBackground(int x, int y, int width, int height);
 
 // ---- Sprites ---------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "screen/Display.h"
@@ -45,4 +46,15 @@ bool SaveScreenshot(const std::string& path)
     ok = std::fclose(file) == 0 && ok;
     if (!ok) std::remove(path.c_str());
     return ok;
+}
+
+void SaveNumberedScreenshot()
+{
+    for (int n = 1; n < 10000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "arena-%04d.png", n);
+        if (std::filesystem::exists(name)) continue;
+        if (!SaveScreenshot(name)) std::fprintf(stderr, "arena: cannot write %s\n", name);
+        return;
+    }
 }

@@ -3,14 +3,6 @@
 #include "screen/Display.h"
 #include "screen/Primitives.h"
 
-namespace {
-void Plot(int x, int y, int colour)
-{
-    if (Batching) QueuePixel(x, y, colour);
-    else PutPixel(x, y, colour);
-}
-} // namespace
-
 int BackgroundAt(int x, int y)
 {
     if (x < 0 || x >= ScreenWidth || y < 0 || y >= ScreenHeight) return 0;
@@ -23,17 +15,23 @@ void DrawSprite(const TPicture& picture, int x, int y) { DrawSpriteIn(picture, x
 void DrawSpriteIn(const TPicture& picture, int x, int y, int base)
 {
     if (PictureEmpty(picture)) return;
+    if (Batching) {
+        QueueSprite(picture, x, y, base);
+        return;
+    }
     const std::uint8_t* v = picture.Pixels.data();
     for (int r = 0; r < picture.Height; ++r)
         for (int c = 0; c < picture.Width; ++c, ++v)
-            if (*v != picture.Transparent) Plot(x + c, y + r, (base + (*v - picture.FirstColour)) & 255);
+            if (*v != picture.Transparent) PutPixel(x + c, y + r, (base + (*v - picture.FirstColour)) & 255);
 }
 
 void EraseSprite(const TPicture& picture, int x, int y)
 {
     if (PictureEmpty(picture)) return;
+    if (Batching) {
+        QueueBackground(x, y, picture.Width, picture.Height);
+        return;
+    }
     for (int r = 0; r < picture.Height; ++r)
-        for (int c = 0; c < picture.Width; ++c)
-            if (Batching) QueuePixel(x + c, y + r, 0);
-            else PutPixel(x + c, y + r, BackgroundAt(x + c, y + r));
+        for (int c = 0; c < picture.Width; ++c) PutPixel(x + c, y + r, BackgroundAt(x + c, y + r));
 }

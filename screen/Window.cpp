@@ -2,19 +2,119 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <vector>
 
-#include "screen/Display.h"
+#include "screen/Frame.h"
 
 namespace {
 
 SDL_Window* TheWindow = nullptr;
-SDL_Surface* Frame = nullptr; // 640x480, 32 bits per pixel
+// The screen as last presented, 640x480 at 32 bits per pixel, in the window's own format when
+// that has 4 bytes per pixel (copied straight in), otherwise XRGB (blitted).
+SDL_Surface* Frame = nullptr;
 int Scale = 1;
+// The window surface the frame was last shown on; a new one (after a resize) gets all of it.
+SDL_Surface* Shown = nullptr;
+int ShownWidth = 0, ShownHeight = 0;
+std::function<void()> ScreenshotAction;
+
+// Where the screen lands in the window: the largest integer factor that fits, centred, or,
+// in a window smaller than the screen, shrunk to fit (Scale 0).
+struct TPlacement {
+    int Scale;
+    SDL_Rect Area;
+};
+
+TPlacement Place(const SDL_Surface* target)
+{
+    const int w = target->w, h = target->h;
+    const int s = std::min(w / ScreenWidth, h / ScreenHeight);
+    if (s >= 1) return {s, {(w - ScreenWidth * s) / 2, (h - ScreenHeight * s) / 2, ScreenWidth * s, ScreenHeight * s}};
+    int fitWidth = w, fitHeight = w * ScreenHeight / ScreenWidth;
+    if (fitHeight > h) {
+        fitHeight = h;
+        fitWidth = h * ScreenWidth / ScreenHeight;
+    }
+    return {0, {(w - fitWidth) / 2, (h - fitHeight) / 2, fitWidth, fitHeight}};
+}
+
+bool Direct(const SDL_Surface* target)
+{
+    return target->format->BytesPerPixel == 4 && Frame->format->format == target->format->format;
+}
+
+// The frame surface in the format that suits the window.
+bool PrepareFrame(const SDL_Surface* target)
+{
+    const Uint32 format = target->format->BytesPerPixel == 4 ? target->format->format : Uint32(SDL_PIXELFORMAT_XRGB8888);
+    if (Frame && Frame->format->format == format) return true;
+    if (Frame) SDL_FreeSurface(Frame);
+    Frame = SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32, format);
+    Shown = nullptr; // a new frame has to be shown whole
+    return Frame != nullptr;
+}
+
+void Convert(const std::uint8_t* pixels, const std::uint32_t* mapped, const TPresentBand& band)
+{
+    for (int y = band.Top; y < band.Bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(Frame->pixels) + y * Frame->pitch);
+        const std::uint8_t* src = pixels + y * ScreenWidth;
+        for (int x = band.Left; x < band.Right; ++x) row[x] = mapped[src[x]];
+    }
+}
+
+// Copies a band of the frame into the window surface (locked) at the placement's integer
+// factor and returns the window rectangle it covers.
+SDL_Rect ShowBand(SDL_Surface* target, const TPlacement& place, const TPresentBand& band)
+{
+    const int s = place.Scale, width = band.Right - band.Left;
+    SDL_Rect dst{place.Area.x + band.Left * s, place.Area.y + band.Top * s, width * s, (band.Bottom - band.Top) * s};
+    if (!Direct(target)) {
+        SDL_Rect src{band.Left, band.Top, width, band.Bottom - band.Top};
+        SDL_UnlockSurface(target);
+        SDL_BlitScaled(Frame, &src, target, &dst);
+        SDL_LockSurface(target);
+        return dst;
+    }
+    auto* base = static_cast<std::uint8_t*>(target->pixels);
+    for (int y = band.Top; y < band.Bottom; ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(Frame->pixels) +
+                                                                 y * Frame->pitch) + band.Left;
+        auto* row = base + std::size_t(dst.y + (y - band.Top) * s) * target->pitch + std::size_t(dst.x) * 4;
+        if (s == 1) {
+            std::memcpy(row, src, std::size_t(width) * 4);
+            continue;
+        }
+        auto* out = reinterpret_cast<std::uint32_t*>(row);
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < s; ++k) out[x * s + k] = src[x];
+        for (int k = 1; k < s; ++k) std::memcpy(row + std::size_t(k) * target->pitch, row, std::size_t(width) * s * 4);
+    }
+    return dst;
+}
+
+// The whole frame onto a window surface, its border cleared: after a resize, or shrunk.
+void ShowWholeFrame(SDL_Surface* target)
+{
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    const TPlacement place = Place(target);
+    if (place.Scale == 0) {
+        SDL_Rect dst = place.Area;
+        SDL_BlitScaled(Frame, nullptr, target, &dst);
+    } else {
+        SDL_LockSurface(target);
+        ShowBand(target, place, {0, ScreenHeight, 0, ScreenWidth});
+        SDL_UnlockSurface(target);
+    }
+    SDL_UpdateWindowSurface(TheWindow);
+    Shown = target;
+    ShownWidth = target->w;
+    ShownHeight = target->h;
+}
 
 // Largest integer factor that leaves room for the desktop's panels and window frame.
 int ChooseScale()
@@ -25,17 +125,6 @@ int ChooseScale()
     int byHeight = (mode.h - 80) / ScreenHeight;
     int s = byWidth < byHeight ? byWidth : byHeight;
     return s < 1 ? 1 : s;
-}
-
-void SaveNumberedScreenshot()
-{
-    for (int n = 1; n < 10000; ++n) {
-        char name[32];
-        std::snprintf(name, sizeof name, "arena-%04d.png", n);
-        if (std::filesystem::exists(name)) continue;
-        if (!SaveScreenshot(name)) std::fprintf(stderr, "arena: cannot write %s\n", name);
-        return;
-    }
 }
 
 } // namespace
@@ -70,8 +159,7 @@ bool OpenWindow(std::string& reason)
     Scale = ChooseScale();
     TheWindow = SDL_CreateWindow("arena", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  ScreenWidth * Scale, ScreenHeight * Scale, 0);
-    Frame = SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32, SDL_PIXELFORMAT_XRGB8888);
-    if (!TheWindow || !Frame) {
+    if (!TheWindow) {
         reason = SDL_GetError();
         CloseWindow();
         return false;
@@ -84,62 +172,89 @@ void CloseWindow()
 {
     if (Frame) SDL_FreeSurface(Frame);
     Frame = nullptr;
+    Shown = nullptr;
     if (TheWindow) SDL_DestroyWindow(TheWindow);
     TheWindow = nullptr;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
 
-void PresentWindow(const std::uint8_t* bytes, const std::uint32_t* rgb)
+void PresentWindow(const std::uint8_t* pixels, const std::uint32_t* rgb, const TPresentBand* bands, int count)
 {
     if (!TheWindow) return;
     SDL_Surface* target = SDL_GetWindowSurface(TheWindow);
-    if (!target) return;
-    // The largest integer factor that fits the window as it is now, centred.
-    int s = target->w / ScreenWidth < target->h / ScreenHeight ? target->w / ScreenWidth : target->h / ScreenHeight;
-    if (s < 1) s = 1;
-    const int left = (target->w - ScreenWidth * s) / 2, top = (target->h - ScreenHeight * s) / 2;
-    if (target->format->BytesPerPixel == 4) {
-        // Straight into the window: each screen row converted and widened once, then
-        // copied to the s window rows it covers.
-        std::uint32_t mapped[256];
-        for (int i = 0; i < 256; ++i)
-            mapped[i] = SDL_MapRGB(target->format, Uint8(rgb[i] >> 16), Uint8(rgb[i] >> 8), Uint8(rgb[i]));
-        SDL_LockSurface(target);
-        auto* base = static_cast<std::uint8_t*>(target->pixels);
-        for (int y = 0; y < ScreenHeight; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(base + std::size_t(top + y * s) * target->pitch) + left;
-            const std::uint8_t* src = bytes + y * ScreenWidth;
-            if (s == 1) {
-                for (int x = 0; x < ScreenWidth; ++x) row[x] = mapped[src[x]];
-            } else {
-                for (int x = 0; x < ScreenWidth; ++x) {
-                    std::uint32_t c = mapped[src[x]];
-                    for (int k = 0; k < s; ++k) row[x * s + k] = c;
-                }
-                for (int k = 1; k < s; ++k)
-                    std::memcpy(reinterpret_cast<std::uint8_t*>(row) + std::size_t(k) * target->pitch, row,
-                                std::size_t(ScreenWidth) * s * 4);
-            }
-        }
-        SDL_UnlockSurface(target);
-    } else {
-        SDL_LockSurface(Frame);
-        for (int y = 0; y < ScreenHeight; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(Frame->pixels) + y * Frame->pitch);
-            const std::uint8_t* src = bytes + y * ScreenWidth;
-            for (int x = 0; x < ScreenWidth; ++x) row[x] = rgb[src[x]];
-        }
-        SDL_UnlockSurface(Frame);
-        SDL_Rect dst{left, top, ScreenWidth * s, ScreenHeight * s};
-        SDL_BlitScaled(Frame, nullptr, target, &dst);
+    if (!target || !PrepareFrame(target)) return;
+    std::uint32_t mapped[256];
+    for (int i = 0; i < 256; ++i)
+        mapped[i] = SDL_MapRGB(Frame->format, Uint8(rgb[i] >> 16), Uint8(rgb[i] >> 8), Uint8(rgb[i]));
+    for (int i = 0; i < count; ++i) Convert(pixels, mapped, bands[i]);
+
+    if (target != Shown || target->w != ShownWidth || target->h != ShownHeight) {
+        ShowWholeFrame(target);
+        return;
     }
-    SDL_UpdateWindowSurface(TheWindow);
+    const TPlacement place = Place(target);
+    if (place.Scale == 0) {
+        ShowWholeFrame(target);
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    rects.reserve(std::size_t(count));
+    SDL_LockSurface(target);
+    for (int i = 0; i < count; ++i) rects.push_back(ShowBand(target, place, bands[i]));
+    SDL_UnlockSurface(target);
+    SDL_UpdateWindowSurfaceRects(TheWindow, rects.data(), int(rects.size()));
 }
 
+void SetScreenshotKeyAction(std::function<void()> action) { ScreenshotAction = std::move(action); }
+
+void ResizeWindow(int width, int height)
+{
+    if (!TheWindow || width < 1 || height < 1) return;
+    SDL_SetWindowSize(TheWindow, width, height);
+    // The window system answers a resize later; wait for it briefly.
+    for (int i = 0; i < 100; ++i) {
+        SDL_PumpEvents();
+        SDL_Surface* target = SDL_GetWindowSurface(TheWindow);
+        if (target && target->w == width && target->h == height) break;
+        SDL_Delay(10);
+    }
+    SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    if (SDL_Surface* target = SDL_GetWindowSurface(TheWindow); target && Frame) ShowWholeFrame(target);
+}
+
+std::uint32_t WindowPixel(int x, int y)
+{
+    SDL_Surface* target = TheWindow ? SDL_GetWindowSurface(TheWindow) : nullptr;
+    if (!target || x < 0 || y < 0 || x >= target->w || y >= target->h) return 0;
+    SDL_LockSurface(target);
+    const auto* at = static_cast<const std::uint8_t*>(target->pixels) + std::size_t(y) * target->pitch +
+                     std::size_t(x) * target->format->BytesPerPixel;
+    Uint32 value = 0;
+    std::memcpy(&value, at, target->format->BytesPerPixel);
+    SDL_UnlockSurface(target);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, target->format, &r, &g, &b);
+    return (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | b;
+}
+
+void WindowSize(int& width, int& height)
+{
+    SDL_Surface* target = TheWindow ? SDL_GetWindowSurface(TheWindow) : nullptr;
+    width = target ? target->w : 0;
+    height = target ? target->h : 0;
+}
 void PumpWindow(int waitMs, bool stopAtKey, const std::function<void(char)>& onKey)
 {
     if (!TheWindow) return;
+    // A poll without waiting asks the window system at most once a millisecond: a turn loop
+    // polling for keys every turn would otherwise make a round trip to the X server each time.
+    static Uint64 lastPoll = 0;
+    if (waitMs <= 0) {
+        const Uint64 now = SDL_GetTicks64();
+        if (now == lastPoll) return;
+        lastPoll = now;
+    }
     Uint32 deadline = SDL_GetTicks() + static_cast<Uint32>(waitMs < 0 ? 0 : waitMs);
     bool gotKey = false;
     for (;;) {
@@ -165,12 +280,13 @@ void PumpWindow(int waitMs, bool stopAtKey, const std::function<void(char)>& onK
             else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) { onKey(13); gotKey = true; }
             else if (k == SDLK_ESCAPE) { onKey(27); gotKey = true; }
             else if (k == SDLK_BACKSPACE) { onKey(8); gotKey = true; }
-            else if (k == SDLK_F12 && e.key.repeat == 0) SaveNumberedScreenshot();
+            else if (k == SDLK_F12 && e.key.repeat == 0 && ScreenshotAction) ScreenshotAction();
             break;
         }
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                PresentScreen();
+            // The window shows its own copy of the last present again; nothing new is drawn.
+            if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) && Frame)
+                if (SDL_Surface* target = SDL_GetWindowSurface(TheWindow)) ShowWholeFrame(target);
             break;
         default:
             break;

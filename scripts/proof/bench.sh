@@ -3,11 +3,13 @@
 #
 #   scripts/proof/bench.sh        (environment: BENCH_BUILD, default build)
 #
-# - a whole headless series on the virtual clock (wall time, best of 3);
+# - a whole headless series on the virtual clock (wall time, best of 3), and the same series
+#   in a window under Xvfb at scale 2, on the virtual clock and on the real clock with "0"
+#   held (a key every 20 ms), each against headless in the same run;
 # - one turn of real games (game_bench): wall time, and under callgrind its instructions
 #   split into bots, rules and drawing;
-# - FlushBatch with 300,000 entries and presenting the screen to a window under Xvfb
-#   (screen_bench);
+# - FlushBatch with 300,000 entries, and presenting the whole screen and one turn's changes
+#   to a window under Xvfb at scale 1, 2 and 4 (screen_bench);
 # - decoding PCX pictures (pcx_bench) against ImageMagick reading the same files;
 # - pcxscale against ImageMagick shrinking the same two-colour picture.
 # Wall times depend on the machine and its load; instruction counts do not.
@@ -63,6 +65,40 @@ for i in 1 2 3; do
 done
 row "whole series, 74 games (best of 3)" "$(fmt "$best")" "" ""
 
+# --- The same series in a window ----------------------------------------------------------
+# A private X server whose size gives the window scale 2.
+xvfb_pid=""
+trap 'rm -rf "$WORK"; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
+if command -v Xvfb >/dev/null; then
+  exec 4>"$WORK/display"
+  Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+fi
+# Seconds of one series: timed_series [env assignments...]
+timed_series() {
+  local start status=0
+  start=$(now)
+  run_series "$BUILD" "$WORK/timed" PULSE_SERVER=unix:/nonexistent "$@" || status=$?
+  series_complete "$WORK/timed" || { echo "series failed ($*): $(tail -n 3 "$WORK/timed/err.txt")" >&2; echo skipped; return; }
+  awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }'
+}
+# "0" held down: a key every 20 ms on standard input, until the program stops reading.
+hold_zero() { while printf 0 2>/dev/null; do sleep 0.02; done; }
+if [ -s "$WORK/display" ]; then
+  window=(ARENA_DISPLAY=window SDL_VIDEODRIVER=x11 DISPLAY=":$(head -n1 "$WORK/display")")
+  # Best of 3, as the headless series above.
+  t=""
+  for i in 1 2 3; do
+    one=$(timed_series "${window[@]}")
+    t=$(awk -v a="$t" -v b="$one" 'BEGIN { print (b == "skipped") ? a : (a == "" || b < a) ? b : a }')
+  done
+  row "series in a window (Xvfb, 2x), virtual clock" "$(fmt "$t")" "$(fmt "$best")" "$(ratio "$best" "$t")"
+  headless=$(SERIES_INPUT=<(hold_zero) timed_series ARENA_CLOCK=real)
+  t=$(SERIES_INPUT=<(hold_zero) timed_series ARENA_CLOCK=real "${window[@]}")
+  row "series, real clock, \"0\" held: window" "$(fmt "$t")" "$(fmt "$headless")" "$(ratio "$headless" "$t")"
+fi
+
 # --- One turn ---------------------------------------------------------------------------
 (cd "$WORK" && "$BUILD/game_bench" --benchmark_out="$WORK/game.json" --benchmark_out_format=json >/dev/null 2>&1)
 turn=$(bench_seconds "$WORK/game.json" PlayWholeGames turn)
@@ -80,9 +116,12 @@ fi
 "$BUILD/screen_bench" --benchmark_filter=FlushBatchFull --benchmark_out="$WORK/flush.json" --benchmark_out_format=json >/dev/null 2>&1
 row "FlushBatch, 300,000 entries" "$(fmt "$(bench_seconds "$WORK/flush.json" FlushBatchFull)")" "" ""
 if command -v xvfb-run >/dev/null; then
-  ARENA_DISPLAY=window xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/screen_bench" \
-    --benchmark_filter=PresentFullScreen --benchmark_out="$WORK/present.json" --benchmark_out_format=json >/dev/null 2>&1 || true
-  row "window present, 640x480 (Xvfb)" "$(fmt "$(bench_seconds "$WORK/present.json" PresentFullScreen)")" "" ""
+  SDL_VIDEODRIVER=x11 ARENA_DISPLAY=window xvfb-run -a -s "-screen 0 2600x2000x24" "$BUILD/screen_bench" \
+    --benchmark_filter=Present --benchmark_out="$WORK/present.json" --benchmark_out_format=json >/dev/null 2>&1 || true
+  for scale in 1 2 4; do
+    row "window present at ${scale}x: whole screen (Xvfb)" "$(fmt "$(bench_seconds "$WORK/present.json" "PresentFullScreen/$scale")")" "" ""
+    row "window present at ${scale}x: one turn's changes" "$(fmt "$(bench_seconds "$WORK/present.json" "PresentTurn/$scale")")" "" ""
+  done
 fi
 
 # --- PCX decoding against ImageMagick -----------------------------------------------------
@@ -109,7 +148,8 @@ row "shrink big.pcx by 4, whole program" "$(fmt "$ours")" "$(fmt "$theirs")" "$(
 printf '%-44s %14s %14s %8s\n' "measure" "arena" "ImageMagick" "ratio"
 printf '%-44s %14s %14s %8s\n' "" "" "(or: wall)" "(share)"
 printf '%s\n' "${rows[@]}"
-echo "ratio: ImageMagick's time over arena's (above 1: arena is faster)."
+echo "ratio: ImageMagick's time over arena's (above 1: arena is faster); for the window series,"
+echo "the window's time over headless (below 1.2: the window adds less than a fifth)."
 echo "instruction rows: callgrind counts per turn; their wall time is the turn's wall time split by share."
 
 # --- arena-eval: series per second on 1 and 2 workers ------------------------------------

@@ -2,7 +2,7 @@
 # that links the game files, with no sound server.
 #   run_series BUILD_DIR FOLDER [env assignments...]   -> exit status of arena
 # Standard output and error land in FOLDER/out.txt and FOLDER/err.txt, the log in
-# FOLDER/turnex.log.
+# FOLDER/turnex.log. Standard input is SERIES_INPUT (keys, one per byte), default /dev/null.
 run_series() {
   local build=$1 folder=$2; shift 2
   rm -rf "$folder"
@@ -11,7 +11,7 @@ run_series() {
   ln -s "$build/game/music" "$folder/music"
   local status=0
   (cd "$folder" && env ARENA_DISPLAY=headless ARENA_CLOCK=virtual PULSE_SERVER=unix:/nonexistent "$@" \
-     "$build/arena" >out.txt 2>err.txt </dev/null) || status=$?
+     "$build/arena" >out.txt 2>err.txt <"${SERIES_INPUT:-/dev/null}") || status=$?
   return $status
 }
 

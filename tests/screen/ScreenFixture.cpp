@@ -23,34 +23,6 @@ void ScreenTest::TearDown()
     CloseScreen();
 }
 
-std::vector<std::uint8_t> PcxBytes(int width, int height, int bytesPerLine, const std::vector<std::uint8_t>& data,
-                                   std::uint8_t marker)
-{
-    std::vector<std::uint8_t> b(128, 0);
-    auto word = [&](int at, int v) {
-        b[at] = std::uint8_t(v);
-        b[at + 1] = std::uint8_t(v >> 8);
-    };
-    b[0] = 10;
-    b[1] = 5;
-    b[2] = 1;
-    b[3] = 8;
-    word(4, 0);
-    word(6, 0);
-    word(8, width - 1);
-    word(10, height - 1);
-    b[65] = 1;
-    word(66, bytesPerLine);
-    for (std::uint8_t v : data) b.push_back(v);
-    b.push_back(marker);
-    for (int i = 0; i < 256; ++i) {
-        b.push_back(std::uint8_t(i));
-        b.push_back(std::uint8_t(2 * i));
-        b.push_back(std::uint8_t(3 * i));
-    }
-    return b;
-}
-
 TPicture MakePicture(int width, int height, int first, int transparent, const std::vector<std::uint8_t>& values)
 {
     TPicture p;

@@ -10,6 +10,7 @@
 #include "screen/Font.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
+#include "tests/common/PcxBytes.h"
 
 // Opens the screen without reading keys from standard input and clears the shared state
 // the screen routines keep: pictures, batch, font, delay hook and waiting keys.
@@ -20,11 +21,6 @@ protected:
 };
 
 inline int Pixel(int x, int y) { return ScreenBytes()[y * ScreenWidth + x]; }
-
-// A PCX file: header with the given size and bytes per line, the coded data as given, then
-// the palette block with the marker and palette entry i = (i, 2i, 3i) modulo 256.
-std::vector<std::uint8_t> PcxBytes(int width, int height, int bytesPerLine, const std::vector<std::uint8_t>& data,
-                                   std::uint8_t marker = 12);
 
 // A picture record built in memory: values[row * width + column] are stored values.
 TPicture MakePicture(int width, int height, int first, int transparent, const std::vector<std::uint8_t>& values);

@@ -12,7 +12,6 @@ constexpr int YminOffset = 6;
 constexpr int XmaxOffset = 8;
 constexpr int YmaxOffset = 10;
 constexpr int PlanesOffset = 65;
-constexpr int BytesPerLineOffset = 66;
 }  // namespace
 
 uint16_t HeaderWord(const std::array<uint8_t, HeaderSize>& header, int offset) {
@@ -24,7 +23,7 @@ void SetHeaderWord(std::array<uint8_t, HeaderSize>& header, int offset, uint16_t
     header[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-TReadStatus ReadPcx(const std::vector<uint8_t>& file, TPcxFile& picture) {
+TReadStatus ReadPcxHeader(const std::vector<uint8_t>& file, TPcxFile& picture) {
     picture = TPcxFile{};
     if (file.size() < static_cast<size_t>(HeaderSize)) return TReadStatus::Truncated;
     std::copy_n(file.begin(), HeaderSize, picture.Header.begin());
@@ -40,33 +39,18 @@ TReadStatus ReadPcx(const std::vector<uint8_t>& file, TPcxFile& picture) {
     const long width = picture.Width;
     const long height = picture.Height;
     if (width > MaxWidth || width * height > MaxPixels) return TReadStatus::TooLarge;
+    return TReadStatus::Ok;
+}
 
-    picture.Pixels.assign(static_cast<size_t>(width * height), 0);
-    const long padding = static_cast<long>(HeaderWord(h, BytesPerLineOffset)) * h[PlanesOffset] - width;
-    size_t at = HeaderSize;
-    int runLeft = 0;
-    uint8_t runValue = 0;
-    for (long y = 0; y < height; ++y) {
-        uint8_t* row = picture.Pixels.data() + y * width;
-        long x = 0;
-        while (x < width) {
-            if (runLeft > 0) {
-                row[x++] = runValue;
-                --runLeft;
-                continue;
-            }
-            if (at >= file.size()) return TReadStatus::Ok;  // data ends early
-            const uint8_t b = file[at++];
-            if (b >= 192) {
-                runLeft = b & 63;
-                runValue = at < file.size() ? file[at] : 0;
-                ++at;
-            } else {
-                row[x++] = b;
-            }
-        }
-        if (padding > 0) at += static_cast<size_t>(padding);
-    }
+TReadStatus ReadPcx(const std::vector<uint8_t>& file, TPcxFile& picture) {
+    const TReadStatus status = ReadPcxHeader(file, picture);
+    if (status != TReadStatus::Ok) return status;
+    const long width = picture.Width;
+    picture.Pixels.resize(static_cast<size_t>(width * picture.Height));
+    uint8_t* pixels = picture.Pixels.data();
+    DecodeRows(file, picture, [pixels, width](long y, long x, long n, uint8_t v) {
+        std::fill_n(pixels + y * width + x, n, v);
+    });
     return TReadStatus::Ok;
 }
 

@@ -32,9 +32,54 @@ enum class TReadStatus {
 uint16_t HeaderWord(const std::array<uint8_t, HeaderSize>& header, int offset);
 void SetHeaderWord(std::array<uint8_t, HeaderSize>& header, int offset, uint16_t value);
 
-// Decodes a whole file held in memory. The palette block is always the last 769 bytes,
-// whatever its marker says; runs may cross row ends; the padding after every row
-// (bytes per line - width) is skipped raw. Pixels that the data never reaches stay 0.
+// Checks the header of a whole file held in memory and takes the header, the size and the
+// palette block, which is always the last 769 bytes whatever its marker says. Pixels stay empty.
+TReadStatus ReadPcxHeader(const std::vector<uint8_t>& file, TPcxFile& picture);
+
+// Decodes the coded data of a file whose header ReadPcxHeader accepted, handing every
+// stretch of equal pixels to fill(y, x, n, value): n pixels from (x, y) on, never past the
+// row's end, rows from the top and each row from the left, every pixel exactly once.
+// Runs may cross row ends; the padding after every row (bytes per line - width) is
+// skipped raw; pixels that the data never reaches are 0.
+template <class Fill>
+void DecodeRows(const std::vector<uint8_t>& file, const TPcxFile& picture, Fill&& fill) {
+    const long width = picture.Width;
+    const long height = picture.Height;
+    const long padding = static_cast<long>(HeaderWord(picture.Header, 66)) * picture.Header[65] - width;
+    const uint8_t* data = file.data();
+    const size_t end = file.size();
+    size_t at = HeaderSize;
+    long runLeft = 0;
+    uint8_t runValue = 0;
+    for (long y = 0; y < height; ++y) {
+        long x = 0;
+        while (x < width) {
+            if (runLeft > 0) {
+                const long n = runLeft < width - x ? runLeft : width - x;
+                fill(y, x, n, runValue);
+                x += n;
+                runLeft -= n;
+                continue;
+            }
+            if (at >= end) {  // the data ends early: the rest is 0
+                for (; y < height; ++y, x = 0) fill(y, x, width - x, uint8_t{0});
+                return;
+            }
+            const uint8_t b = data[at++];
+            if (b >= 192) {
+                runLeft = b & 63;
+                runValue = at < end ? data[at] : 0;
+                ++at;
+            } else {
+                fill(y, x, 1, b);
+                ++x;
+            }
+        }
+        if (padding > 0) at += static_cast<size_t>(padding);
+    }
+}
+
+// The header and every pixel of a whole file held in memory.
 TReadStatus ReadPcx(const std::vector<uint8_t>& file, TPcxFile& picture);
 
 std::string ReadStatusText(TReadStatus status);

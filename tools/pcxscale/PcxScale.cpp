@@ -23,16 +23,30 @@ int RunPcxScale(const std::vector<std::string>& args, std::ostream& standardOut,
         errors << "pcxscale: " << arguments.Input << ": cannot open file\n";
         return ExitRefused;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A plain file is read in one go; anything that cannot seek is read as a stream.
+    std::vector<uint8_t> bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size >= 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    } else {
+        in.clear();
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     TPcxFile picture;
-    const TReadStatus status = ReadPcx(bytes, picture);
+    const TReadStatus status = ReadPcxHeader(bytes, picture);
     if (status != TReadStatus::Ok) {
         errors << "pcxscale: " << arguments.Input << ": " << ReadStatusText(status) << "\n";
         return status == TReadStatus::Truncated ? ExitIoError : ExitRefused;
     }
 
     const int f = arguments.Factor;
-    const std::vector<uint8_t> scaled = ScalePixels(picture.Pixels, picture.Width, picture.Height, f);
+    // Decoded straight into the box sums: the source picture is never stored.
+    TBoxSums sums(picture.Width, picture.Height, f);
+    DecodeRows(bytes, picture, [&sums](long y, long x, long n, uint8_t v) { sums.Add(y, x, n, v); });
+    const std::vector<uint8_t>& scaled = sums.Result();
     SetGreyRamp(picture.PaletteBlock, arguments.Invert);
     const int outWidth = picture.Width / f;
     const int outHeight = picture.Height / f;

@@ -4,9 +4,7 @@
 
 namespace pcxscale {
 
-std::vector<uint8_t> EncodeRow(const uint8_t* row, int width) {
-    std::vector<uint8_t> out;
-    out.reserve(static_cast<size_t>(width) * 2);
+void AppendRow(const uint8_t* row, int width, std::vector<uint8_t>& out) {
     int i = 0;
     while (i < width) {
         const uint8_t v = row[i];
@@ -23,6 +21,12 @@ std::vector<uint8_t> EncodeRow(const uint8_t* row, int width) {
         }
         i += n;
     }
+}
+
+std::vector<uint8_t> EncodeRow(const uint8_t* row, int width) {
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(width) * 2);
+    AppendRow(row, width, out);
     return out;
 }
 
@@ -33,12 +37,12 @@ bool WritePcx(std::ostream& out, std::array<uint8_t, 128> header, const std::vec
     SetHeaderWord(header, 8, static_cast<uint16_t>(width - 1));
     SetHeaderWord(header, 10, static_cast<uint16_t>(height - 1));
     SetHeaderWord(header, 66, static_cast<uint16_t>(width));
-    out.write(reinterpret_cast<const char*>(header.data()), header.size());
-    for (int y = 0; y < height; ++y) {
-        const std::vector<uint8_t> coded = EncodeRow(pixels.data() + static_cast<size_t>(y) * width, width);
-        out.write(reinterpret_cast<const char*>(coded.data()), static_cast<std::streamsize>(coded.size()));
-    }
-    out.write(reinterpret_cast<const char*>(paletteBlock.data()), paletteBlock.size());
+    // The whole file in one buffer and one write: a row never codes into more than 2 bytes a pixel.
+    std::vector<uint8_t> file(header.begin(), header.end());
+    file.reserve(header.size() + static_cast<size_t>(width) * height * 2 + paletteBlock.size());
+    for (int y = 0; y < height; ++y) AppendRow(pixels.data() + static_cast<size_t>(y) * width, width, file);
+    file.insert(file.end(), paletteBlock.begin(), paletteBlock.end());
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     out.flush();
     return static_cast<bool>(out);
 }

@@ -12,6 +12,8 @@ namespace pcxscale {
 // Runs of at most 63 equal values that never cross the row end: 192 + n, v for n > 1;
 // a single value below 64 alone, any other single value as 193, v.
 std::vector<uint8_t> EncodeRow(const uint8_t* row, int width);
+// The same coding, appended to out.
+void AppendRow(const uint8_t* row, int width, std::vector<uint8_t>& out);
 
 // Header (copied, with position 0,0, the new size and bytes per line = width), the coded
 // rows, then the palette block. Returns false when the stream fails.

@@ -1,26 +1,27 @@
 #include "tools/pcxscale/Scale.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace pcxscale {
 
+TBoxSums::TBoxSums(int width, int height, int factor)
+    : Factor(factor),
+      OutWidth(width / factor),
+      OutHeight(height / factor),
+      UsedWidth(OutWidth * factor),
+      Sums(static_cast<size_t>(OutWidth * OutHeight), 0) {}
+
 std::vector<uint8_t> ScalePixels(const std::vector<uint8_t>& source, int width, int height, int factor) {
-    const int outWidth = width / factor;
-    const int outHeight = height / factor;
-    std::vector<uint8_t> result(static_cast<size_t>(outWidth) * outHeight, 0);
-    if (result.empty()) return result;
-    const uint8_t background = source[0];
-    for (int y = 0; y < outHeight; ++y) {
-        for (int x = 0; x < outWidth; ++x) {
-            unsigned count = 0;
-            for (int b = 0; b < factor; ++b) {
-                const uint8_t* row = source.data() + static_cast<size_t>(y * factor + b) * width + x * factor;
-                for (int a = 0; a < factor; ++a) count += row[a] == background;
-            }
-            result[static_cast<size_t>(y) * outWidth + x] = static_cast<uint8_t>(count & 0xFF);
+    TBoxSums sums(width, height, factor);
+    for (long y = 0; y < height; ++y) {
+        const uint8_t* row = source.data() + y * width;
+        for (long x = 0, n = 1; x < width; x += n, n = 1) {
+            while (x + n < width && row[x + n] == row[x]) ++n;
+            sums.Add(y, x, n, row[x]);
         }
     }
-    return result;
+    return std::move(sums.Result());
 }
 
 void SetGreyRamp(std::array<uint8_t, 769>& paletteBlock, bool invert) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "tests/tools/pcxscale/PcxFixture.h"
+#include "tools/pcxscale/PcxFile.h"
 #include "tools/pcxscale/PcxWriter.h"
 #include "tools/pcxscale/Scale.h"
 
@@ -63,5 +67,39 @@ TEST(RowCoding, RunsSinglesAndLimits) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EncodeRow(c.row.data(), static_cast<int>(c.row.size())), c.coded) << c.what;
+    }
+}
+
+// The sums taken while decoding match a plain count over the decoded picture, for runs that
+// cross row ends, row padding, data that ends early and every factor up to 5.
+TEST(Scale, SumsWhileDecodingMatchAPlainCount) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        const int width = 1 + int(random() % 40), height = 1 + int(random() % 30);
+        const int bytesPerLine = width + int(random() % 2);
+        std::vector<uint8_t> file = pcxtest::MakePcx(width, height, std::vector<uint8_t>(size_t(width) * height, 0),
+                                                     bytesPerLine);
+        std::vector<uint8_t> data;
+        for (int i = 0; i < width * height / 2; ++i) {
+            if (random() % 2) data.push_back(uint8_t(0xC0 | random() % 64));
+            data.push_back(uint8_t(random() % 3));
+        }
+        if (round % 4 == 0) data.resize(data.size() / 3);  // ends early: the rest is 0
+        file.erase(file.begin() + 128, file.end() - 769);
+        file.insert(file.begin() + 128, data.begin(), data.end());
+
+        TPcxFile picture;
+        ASSERT_EQ(ReadPcx(file, picture), TReadStatus::Ok);
+        for (int f = 1; f <= 5; ++f) {
+            std::vector<uint8_t> expected(size_t(width / f) * (height / f), 0);
+            for (int y = 0; y < height / f * f; ++y)
+                for (int x = 0; x < width / f * f; ++x)
+                    if (picture.Pixels[size_t(y) * width + x] == picture.Pixels[0])
+                        ++expected[size_t(y / f) * (width / f) + x / f];
+            TBoxSums sums(width, height, f);
+            DecodeRows(file, picture, [&sums](long y, long x, long n, uint8_t v) { sums.Add(y, x, n, v); });
+            EXPECT_EQ(sums.Result(), expected) << "round " << round << ", factor " << f;
+            EXPECT_EQ(ScalePixels(picture.Pixels, width, height, f), expected) << "round " << round << ", factor " << f;
+        }
     }
 }

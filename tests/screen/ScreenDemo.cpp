@@ -1,7 +1,9 @@
-// Draws a picture, sprites and text through the display layer, then waits for a key and
-// prints its code. With a file name as argument it also saves a screenshot there.
-//   screen_demo [shot.png]
+// A developer's look at the screen layer: draws a picture, sprites and text, then waits for
+// a key and prints its code. With a file name as argument it also saves a screenshot there.
+//   build/tests/screen_demo [shot.png]
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,35 +11,15 @@
 #include "screen/Font.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
+#include "tests/common/PcxBytes.h"
 
 namespace {
 
-// A PCX file of the given stored values (each below 192, so every byte is one pixel)
-// with a palette from the colour function.
-template <class Colour>
-std::vector<std::uint8_t> MakePcx(int width, int height, const std::vector<std::uint8_t>& values, Colour colour)
+// A PCX file of the given stored values with a palette from the colour function.
+std::vector<std::uint8_t> MakePcx(int width, int height, const std::vector<std::uint8_t>& values,
+                                  const std::function<std::array<int, 3>(int)>& colour)
 {
-    std::vector<std::uint8_t> b(128, 0);
-    b[0] = 10;
-    b[1] = 5;
-    b[2] = 1;
-    b[3] = 8;
-    b[8] = std::uint8_t(width - 1);
-    b[9] = std::uint8_t((width - 1) >> 8);
-    b[10] = std::uint8_t(height - 1);
-    b[11] = std::uint8_t((height - 1) >> 8);
-    b[65] = 1;
-    b[66] = std::uint8_t(width);
-    b[67] = std::uint8_t(width >> 8);
-    for (std::uint8_t v : values) b.push_back(v);
-    b.push_back(12);
-    for (int i = 0; i < 256; ++i) {
-        auto [r, g, bl] = colour(i);
-        b.push_back(std::uint8_t(r));
-        b.push_back(std::uint8_t(g));
-        b.push_back(std::uint8_t(bl));
-    }
-    return b;
+    return PcxBytes(width, height, width, PcxRuns(values), 12, colour);
 }
 
 // 5x7 shapes of the letters the demo writes; other characters get a box.
@@ -85,7 +67,7 @@ TPicture DemoFont()
     }
     std::vector<std::uint8_t> file = MakePcx(640, 480, v, [](int i) {
         int grey = i * 60;
-        return std::tuple{grey, grey, grey};
+        return std::array<int, 3>{grey, grey, grey};
     });
     TPicture picture;
     DecodePicture(file, 5, 250, picture, -1, true);
@@ -102,7 +84,7 @@ int main(int argc, char** argv)
     std::vector<std::uint8_t> values(640 * 480);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) values[y * 640 + x] = std::uint8_t(((x / 16) + (y / 16)) % 49);
-    auto gradient = MakePcx(640, 480, values, [](int i) { return std::tuple{i * 5, 40 + i * 2, 200 - i * 4}; });
+    auto gradient = MakePcx(640, 480, values, [](int i) { return std::array<int, 3>{i * 5, 40 + i * 2, 200 - i * 4}; });
     DecodePicture(gradient, 49, 201, Background, -1, false);
     WipeInPicture(Background, 49, 201);
 
@@ -114,7 +96,7 @@ int main(int argc, char** argv)
             ring[y * 32 + x] = std::uint8_t(d < 100 || d > 225 ? 0 : 1 + (x + y) % 4);
         }
     TPicture sprite;
-    DecodePicture(MakePcx(32, 32, ring, [](int i) { return std::tuple{255, 60 * i, 0}; }), 5, 46, sprite, 0, true);
+    DecodePicture(MakePcx(32, 32, ring, [](int i) { return std::array<int, 3>{255, 60 * i, 0}; }), 5, 46, sprite, 0, true);
     for (int k = 0; k < 5; ++k) DrawSprite(sprite, 100 + 90 * k, 300);
 
     BuildFont(DemoFont(), 1, Font);

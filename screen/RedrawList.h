@@ -1,6 +1,7 @@
 #pragma once
-// Cells changed during a turn. The engine appends, the game screen draws and empties
-// the list once per turn.
+// Cells changed during a turn. The game screen owns the list and draws and empties it once
+// per turn; the engine's rules append to it. Plain data with no other dependency, so that
+// the engine reaches only this part of the screen.
 #include <cstdint>
 
 enum : std::int16_t {

@@ -1,3 +1,0 @@
-#include "engine/RedrawList.h"
-
-TRedrawList Redraw;

@@ -1,0 +1,3 @@
+#include "screen/RedrawList.h"
+
+TRedrawList Redraw;
