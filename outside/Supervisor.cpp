@@ -114,6 +114,7 @@ void Relay(const TSupervisorPlan& plan)
 void Supervise(const TSupervisorPlan& plan)
 {
     setpgid(0, 0);
+    prctl(PR_SET_NAME, "arena-seat"); // how it shows in ps and top
     DefaultSignals();
     SetHandler(SIGPIPE, SIG_IGN);
     SetHandler(SIGTERM, EndGroup);
