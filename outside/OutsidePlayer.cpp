@@ -15,7 +15,7 @@ TDeadline After(int ms) { return std::chrono::steady_clock::now() + std::chrono:
 TOutsidePlayer::TOutsidePlayer(std::unique_ptr<TBotLink> link, TAnswerLimits limits, std::string_view fallbackName)
     : link_(std::move(link)), limits_(limits)
 {
-    Name = fallbackName;
+    Name = CleanName(fallbackName);
     std::string line;
     switch (link_->ReadLine(line, After(limits_.StartMs))) {
     case TBotLink::TRead::Line: Name = CleanName(line); break;

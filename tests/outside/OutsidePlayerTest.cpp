@@ -136,6 +136,11 @@ TEST(OutsidePlayer, ProgramThatEndsAnswersZeroForTheRestWithoutBeingAsked)
     EXPECT_EQ(never.Name, "fallback");
     EXPECT_EQ(never.BadTurns, 2);
     EXPECT_EQ(silent.Sent.size(), 0u);
+
+    // The command stands in for the name, as plain text like any name.
+    TScript none;
+    TOutsidePlayer unnamed(std::make_unique<TScriptedLink>(none, std::vector<std::vector<std::string>>{}), {}, "run\nbot\x7f");
+    EXPECT_EQ(unnamed.Name.Str(), "run?bot?");
 }
 
 TEST(OutsidePlayer, NameAndFirstMoveOfEveryGameHaveTheLongerLimit)

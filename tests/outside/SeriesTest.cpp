@@ -1,7 +1,8 @@
 // The view an outside program receives is exactly the one a compiled bot gets: Zentrax,
 // which draws nothing from the shared generator, plays a whole seeded series once compiled
 // into its seat and once served over the lines from its own process, and every answer of
-// every seat in every turn, and every score, comes out the same.
+// every seat in every turn, and every score, comes out the same. The two example bots,
+// one strategy in two languages, play the same games as each other.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,24 +25,32 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-TEST(OutsideSeries, ServedZentraxPlaysTheSeriesExactlyAsCompiledZentrax)
+fs::path BuildDir()
 {
-    const fs::path build = std::getenv("ARENA_BUILD_DIR");
+    const char* b = std::getenv("ARENA_BUILD_DIR");
+    return b != nullptr ? fs::path(b) : fs::path("..");
+}
+
+// The record of a series with seat settings (each "ARENA_SEAT_n='command'"), under limits
+// far above any answer time, so that only the views decide.
+std::vector<std::string> Series(const std::string& seats, int games)
+{
     const fs::path dir = fs::temp_directory_path() / ("outside-series-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const std::string series = (build / "tests" / "outside_series").string() + " 2024 74 ";
-    const std::string quiet = " > /dev/null 2> " + (dir / "err.txt").string();
-    ASSERT_EQ(std::system((series + (dir / "compiled.txt").string() + quiet).c_str()), 0);
-    // Limits far above any answer time, so that only the view decides.
-    ASSERT_EQ(std::system(("ARENA_SEAT_2=" + (build / "tests" / "zentrax_served").string() +
-                           " ARENA_MOVE_MS=600000 ARENA_START_MS=600000 " + series + (dir / "served.txt").string() + quiet)
-                              .c_str()),
-              0)
-        << ReadTextFile(dir / "err.txt");
-
-    const auto compiled = Lines(ReadTextFile(dir / "compiled.txt"));
-    const auto served = Lines(ReadTextFile(dir / "served.txt"));
+    const std::string command = seats + " ARENA_MOVE_MS=600000 ARENA_START_MS=600000 " +
+                                (BuildDir() / "tests" / "outside_series").string() + " 2024 " + std::to_string(games) + " " +
+                                (dir / "record.txt").string() + " > /dev/null 2> " + (dir / "err.txt").string();
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(status, 0) << ReadTextFile(dir / "err.txt");
+    const auto lines = Lines(ReadTextFile(dir / "record.txt"));
     fs::remove_all(dir);
+    return lines;
+}
+
+TEST(OutsideSeries, ServedZentraxPlaysTheSeriesExactlyAsCompiledZentrax)
+{
+    const auto compiled = Series("", 74);
+    const auto served = Series("ARENA_SEAT_2=" + (BuildDir() / "tests" / "zentrax_served").string(), 74);
     ASSERT_EQ(compiled.size(), served.size());
     ASSERT_EQ(compiled.size(), 8 + 74 * 501 + 1u);
     EXPECT_EQ(served[1], "seat 2 Zentrax");
@@ -55,6 +64,18 @@ TEST(OutsideSeries, ServedZentraxPlaysTheSeriesExactlyAsCompiledZentrax)
     last >> game >> number >> first >> second;
     EXPECT_EQ(game + " " + number, "game 74:");
     EXPECT_GT(second, 0);
+}
+
+TEST(OutsideSeries, ExampleBotsInPythonAndCPlayTheSameGames)
+{
+    auto python = Series("ARENA_SEAT_1='python3 " + std::string(std::getenv("ARENA_SOURCE_DIR")) + "/examples/python/bot.py'", 10);
+    auto c = Series("ARENA_SEAT_1=" + (BuildDir() / "examples" / "beanpicker").string(), 10);
+    ASSERT_EQ(python.size(), 8 + 10 * 501 + 1u);
+    ASSERT_EQ(c.size(), python.size());
+    EXPECT_EQ(python[0], "seat 1 Beanpicker (Python)");
+    EXPECT_EQ(c[0], "seat 1 Beanpicker (C)");
+    for (std::size_t i = 1; i + 1 < c.size(); ++i) ASSERT_EQ(python[i], c[i]) << "line " << i + 1;
+    EXPECT_EQ(python.back(), "report: turns without a valid answer in time: seat 1 (Beanpicker (Python)) 0");
 }
 
 } // namespace
