@@ -117,6 +117,9 @@ void Supervise(const TSupervisorPlan& plan)
     prctl(PR_SET_NAME, "arena-seat"); // how it shows in ps and top
     DefaultSignals();
     SetHandler(SIGPIPE, SIG_IGN);
+    // Not the terminal's foreground group: with "stty tostop" a write to the terminal
+    // would stop the relay instead of passing the text on.
+    SetHandler(SIGTTOU, SIG_IGN);
     SetHandler(SIGTERM, EndGroup);
     // The engine's end, by any cause, sends SIGTERM here; an engine already gone is caught
     // by the parent check.
