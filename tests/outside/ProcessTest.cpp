@@ -88,7 +88,9 @@ TEST(OutsideProcess, ProgramThatEndsOrCrashesStaysSeatedAndAnswersZero)
 TEST(OutsideProcess, GarbageAndOverlongLinesAreDroppedAndAnswersResume)
 {
     const std::string answers = "while read l; do case $l in move*) echo 4;; esac; done";
-    const TOutcome binary = Play("echo Noisy; head -c 300000 /dev/urandom; echo; " + answers, "i" + std::string(20, 'm'));
+    // Less garbage than a pipe holds, so that it is all there within a few moves however
+    // slowly the program is scheduled.
+    const TOutcome binary = Play("echo Noisy; head -c 30000 /dev/urandom; echo; " + answers, "i" + std::string(30, 'm'));
     EXPECT_EQ(binary.Name, "Noisy");
     EXPECT_EQ(Last(binary.Moves, 5), (std::vector<int>(5, 4)));
     EXPECT_FALSE(binary.Gone);
