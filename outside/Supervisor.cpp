@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,16 +82,28 @@ void WriteAll(int fd, const char* data, std::size_t size)
     _exit(127);
 }
 
+void NoteChild(int) {} // only cuts the relay's wait short
+
 // Copies the program's standard error to the engine's, a prefix before every line. A line
-// longer than the buffer is cut into several prefixed lines.
-void Relay(const TSupervisorPlan& plan)
+// longer than the buffer is cut into several prefixed lines. Returns when the program has
+// ended (true; what it wrote before is passed on) or has closed its standard error (false),
+// whichever comes first: something the program started may keep standard error open.
+bool Relay(const TSupervisorPlan& plan, pid_t program, const sigset_t& waiting)
 {
     char line[RelayLine + 1];
     const int start = plan.PrefixLength;
     std::memcpy(line, plan.Prefix, static_cast<std::size_t>(start));
     int used = start;
     char chunk[4096];
-    for (;;) {
+    bool ended = false;
+    for (bool last = false; !last;) {
+        ended = ended || waitpid(program, nullptr, WNOHANG) == program;
+        last = ended; // after the end, one more look at what is already written
+        pollfd p{RelayIn, POLLIN, 0};
+        const timespec now{0, 0};
+        const int ready = ppoll(&p, 1, ended ? &now : nullptr, &waiting);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
         const ssize_t n = read(RelayIn, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
@@ -107,6 +120,7 @@ void Relay(const TSupervisorPlan& plan)
         line[used++] = '\n';
         WriteAll(STDERR_FILENO, line, static_cast<std::size_t>(used));
     }
+    return ended;
 }
 
 } // namespace
@@ -126,6 +140,13 @@ void Supervise(const TSupervisorPlan& plan)
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != plan.Engine) EndGroup(0);
 
+    // The end of the program is noticed in the relay's wait: SIGCHLD is let in only there.
+    SetHandler(SIGCHLD, NoteChild);
+    sigset_t childSignal, waiting;
+    sigemptyset(&childSignal);
+    sigaddset(&childSignal, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &childSignal, &waiting);
+
     int errors[2];
     if (pipe(errors) != 0) EndGroup(0);
     const pid_t self = getpid();
@@ -140,10 +161,10 @@ void Supervise(const TSupervisorPlan& plan)
     close(STDIN_FILENO);
     close(STDOUT_FILENO);
 
-    Relay(plan);
-    // The program ended or closed its standard error; wait for it to end all the same.
-    int status;
-    while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
-    }
+    // When the program ends, all it started ends with it. A program that closed its standard
+    // error is waited for.
+    if (!Relay(plan, program, waiting))
+        while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
+        }
     EndGroup(0);
 }

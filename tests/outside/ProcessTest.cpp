@@ -83,6 +83,11 @@ TEST(OutsideProcess, ProgramThatEndsOrCrashesStaysSeatedAndAnswersZero)
     const TOutcome mute = Play("echo Mute; exec 1>&-; sleep 1000", "imm");
     EXPECT_EQ(mute.Moves, (std::vector<int>{0, 0}));
     EXPECT_TRUE(mute.Gone);
+
+    // What the program started holds its output open; the program's end ends it too.
+    const TOutcome leaver = Play("sleep 1000 & echo Leaver; read l; read l; exit 0", "imm", {100, 20000});
+    EXPECT_EQ(leaver.Moves, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(leaver.Gone);
 }
 
 TEST(OutsideProcess, GarbageAndOverlongLinesAreDroppedAndAnswersResume)
