@@ -85,7 +85,7 @@ TEST(OutsideProcess, ProgramThatEndsOrCrashesStaysSeatedAndAnswersZero)
     EXPECT_TRUE(mute.Gone);
 
     // What the program started holds its output open; the program's end ends it too.
-    const TOutcome leaver = Play("sleep 1000 & echo Leaver; read l; read l; exit 0", "imm", {100, 20000});
+    const TOutcome leaver = Play("exec 3<&0; sleep 1000 <&3 & echo Leaver; read l; read l; exit 0", "imm", {100, 20000});
     EXPECT_EQ(leaver.Moves, (std::vector<int>{0, 0}));
     EXPECT_TRUE(leaver.Gone);
 }
