@@ -17,6 +17,7 @@
 #include "engine/TurnLoop.h"
 #include "player/Guard.h"
 #include "player/Random.h"
+#include "player/RandomSeed.h"
 #include "player/Types.h"
 #include "screen/Display.h"
 #include "screen/Picture.h"

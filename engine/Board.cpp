@@ -113,7 +113,7 @@ void PlacePlayer(TGameData& game, int seat, std::string_view magic)
     p.Y = static_cast<std::int16_t>(y);
     p.Facing = 0;
     TView view = BuildView(game, seat);
-    Lock(magic);
+    LockOrStop(magic);
     p.Bot->Born(view);
-    Unlock(magic);
+    UnlockOrStop(magic);
 }

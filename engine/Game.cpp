@@ -8,12 +8,12 @@
 
 void PrepareGame(TGameData& game, std::string_view magic)
 {
-    Lock(magic);
+    LockOrStop(magic);
     for (int i = 1; i <= game.Count; ++i) {
         game.Player[i].Bot->InitGame(static_cast<std::int16_t>(i));
         StartGameSettings(game.Player[i]);
     }
-    Unlock(magic);
+    UnlockOrStop(magic);
     GenerateMaze(game);
     PlaceBeans(game, StartBeans);
     for (int i = 1; i <= game.Count; ++i) PlacePlayer(game, i, magic);
@@ -29,9 +29,9 @@ void PlayTurn(TGameData& game, TTurnFlags& flags, std::string_view magic)
         TView view = BuildView(game, i);
         std::int16_t answer = 0;
         if (p.Lives > 0) {
-            Lock(magic);
+            LockOrStop(magic);
             p.Bot->MakeMove(view, answer);
-            Unlock(magic);
+            UnlockOrStop(magic);
             flags.Asked[i] = true;
             flags.Answer[i] = answer;
         }

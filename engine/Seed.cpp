@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "player/Random.h"
+#include "player/RandomSeed.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::uint64_t SeedFromClock()
 
 std::optional<std::uint64_t> ParseSeed(std::string_view text)
 {
-    if (text.empty() || text.size() > 20) return std::nullopt;
+    if (text.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;

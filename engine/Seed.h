@@ -12,5 +12,6 @@ void SeedSeries(std::uint64_t seed);
 // A seed taken from the real clock, for a run that was not given one.
 std::uint64_t SeedFromClock();
 
-// A decimal seed in 0..2^64-1; nothing for any other text (empty, signs, spaces, too big).
+// A decimal seed in 0..2^64-1 (digits only); nothing for any other text (empty, signs,
+// spaces, too big).
 std::optional<std::uint64_t> ParseSeed(std::string_view text);

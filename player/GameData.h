@@ -1,10 +1,13 @@
 #pragma once
 // The engine's one state block: the seats and the board.
+#include "player/EngineOnly.h"
+
 #include <cstdint>
 
 #include "player/CellWord.h"
 #include "player/DefaultPlayer.h"
 #include "player/ShortString.h"
+#include "player/View.h"
 
 struct TPlayerRec {
     PDefaultPlayer Bot = nullptr;
@@ -47,3 +50,6 @@ struct TGameData {
     TSeats Player{};
     TBoard Board{};
 };
+
+// The view of seat i (1..Count), built from the board at this moment.
+TView BuildView(const TGameData& game, int seat);

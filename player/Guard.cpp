@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "player/Reinitialise.h"
 #include "player/ShortString.h"
+#include "player/Types.h"
 
 namespace {
 
@@ -11,6 +13,7 @@ TGameData* const Sentinel = reinterpret_cast<TGameData*>(std::uintptr_t{0xDEADBE
 
 ShortString Magic;
 TGameData* Block = nullptr;
+bool Initialised = false;
 
 bool Matches(std::string_view s)
 {
@@ -24,9 +27,17 @@ TGameData* GameData = nullptr;
 
 void InitGuard()
 {
+    if (Initialised) return;
+    Initialised = true;
     Magic = "";
     if (Block == nullptr) Block = new TGameData{}; // lives until the process ends
     GameData = Sentinel;
+}
+
+void ReinitialiseGuard()
+{
+    Initialised = false;
+    InitGuard();
 }
 
 bool SetMagic(std::string_view s)
@@ -51,3 +62,13 @@ bool Lock(std::string_view s)
 }
 
 bool GuardSealed() { return GameData == Sentinel; }
+
+void LockOrStop(std::string_view magic)
+{
+    if (!Lock(magic)) Fatal("Validate failed!");
+}
+
+void UnlockOrStop(std::string_view magic)
+{
+    if (!Unlock(magic)) Fatal("Validate failed!");
+}

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "player/RandomSeed.h"
+
 namespace {
 
 // xoshiro128** state, filled from a 64-bit seed through splitmix64.

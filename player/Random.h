@@ -6,13 +6,6 @@
 // Uniform integer in 0..n-1 (0 when n < 1), without modulo bias.
 std::int32_t Random(std::int32_t n);
 
-// Seeds the generator with a fixed value: the same seed gives the same draws.
-void SeedRandom(std::uint64_t seed);
-
-// Seeds the generator from the clock (the start of a run, and one bot at every game start).
+// Reseeds the generator from the clock (one bot does so at every game start). In a series
+// the clock read here is derived from the series seed, so the series stays repeatable.
 void RandomizeFromClock();
-
-// Replaces the clock that RandomizeFromClock reads; nullptr restores the real clock.
-// Tests use it so that a reseeding bot still plays a repeatable game.
-using RandomClock = std::uint64_t (*)();
-void SetRandomClock(RandomClock clock);

@@ -3,6 +3,7 @@
 // to give a seat to a player that no bot unit registered (an outside program), before the
 // registrations are committed into the seats.
 #include "player/DefaultPlayer.h"
+#include "player/EngineOnly.h"
 
 // Puts p in place of registration `seat` (1..number of registrations). The replaced object
 // stays alive but never reaches a seat. False, changing nothing, for any other seat, for a

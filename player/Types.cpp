@@ -7,6 +7,7 @@
 #include "player/GameData.h"
 #include "player/Guard.h"
 #include "player/Registry.h"
+#include "player/Reinitialise.h"
 
 namespace {
 
@@ -14,16 +15,25 @@ PDefaultPlayer Registered[MaxSeats];
 int RegCount = 0;
 bool Busy = false; // re-entry flag shared by RegisterPlayer and CommitPlayers
 bool Committed = false;
+bool Initialised = false;
 
 } // namespace
 
 void InitTypes()
 {
+    if (Initialised) return;
+    Initialised = true;
     RegCount = 0;
     Busy = false;
     Committed = false;
     std::printf("sizeof(tview) = %zu\n", sizeof(TView));
     std::fflush(stdout);
+}
+
+void ReinitialiseTypes()
+{
+    Initialised = false;
+    InitTypes();
 }
 
 void RegisterPlayer(PDefaultPlayer p)
@@ -42,7 +52,7 @@ void CommitPlayers(std::string_view magic)
     if (Busy) return;
     Busy = true;
     if (!Lock(magic)) Fatal("Cannot re-register players!");
-    Unlock(magic);
+    UnlockOrStop(magic);
     TGameData& game = *GameData;
     for (int i = 1; i <= RegCount && i <= MaxSeats; ++i) {
         TPlayerRec& seat = game.Player[i];

@@ -1,16 +1,15 @@
 #pragma once
 // The registry of players: bot units register their objects, the main program commits
 // them into the seats once it holds the magic.
+#include "player/EngineOnly.h"
+
 #include <string_view>
 
-#include "player/DefaultPlayer.h"
+#include "player/Register.h"
 
-// Empties the registry and prints the size of TView. Runs right after InitGuard.
+// Empties the registry and prints the size of TView. Runs right after InitGuard, once per
+// process: later calls change nothing and print nothing.
 void InitTypes();
-
-// Registers a constructed player; its seat is its position in registration order.
-// A ninth registration is fatal.
-void RegisterPlayer(PDefaultPlayer p);
 
 // Copies the registered players into the seats of the block.
 void CommitPlayers(std::string_view magic);

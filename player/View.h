@@ -5,8 +5,6 @@
 
 #include "player/CellWord.h"
 
-struct TGameData;
-
 struct TView {
     std::int16_t X;
     std::int16_t Y;
@@ -25,6 +23,3 @@ struct TView {
 
 static_assert(sizeof(TView) == 116, "TView must stay 116 bytes: bots receive it by value");
 static_assert(offsetof(TView, Cells) == 4 && offsetof(TView, Points) == 104 && offsetof(TView, Bricks) == 114);
-
-// The view of seat i (1..Count), built from the board at this moment.
-TView BuildView(const TGameData& game, int seat);

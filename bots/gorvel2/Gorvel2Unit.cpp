@@ -1,7 +1,7 @@
 #include "bots/Units.h"
 
 #include "bots/gorvel2/MyPlayer.h"
-#include "player/Types.h"
+#include "player/Player.h"
 
 // The four hunters. This unit initialises after every bot unit that registers one
 // player, so the team takes seats 5 to 8; the objects live until the process ends.

@@ -1,12 +1,11 @@
 #include "bots/pathbot/PathBot.h"
 
-#include <cstdlib>
-
 #include "bots/pathbot/Bricking.h"
 #include "bots/pathbot/Directions.h"
 #include "bots/pathbot/Forbidden.h"
 #include "bots/pathbot/LocalPath.h"
 #include "bots/pathbot/Navigation.h"
+#include "bots/pathbot/Rand.h"
 
 namespace pathbot {
 
@@ -29,11 +28,11 @@ constexpr std::int32_t AvoidMasks[4][3] = {
 };
 
 // With probability 1/3 the cell in direction k is forbidden for the next decision, so a
-// step that did not happen is not tried again at once. One rand draw per decision.
+// step that did not happen is not tried again at once. One draw of rand per decision.
 void MaybeForbid(const TView& view, int k)
 {
     nForbiddenMove = 0;
-    if (std::rand() % 3 == 0) AddForbidden(view.X + d[k].X, view.Y + d[k].Y);
+    if (Rand() % 3 == 0) AddForbidden(view.X + d[k].X, view.Y + d[k].Y);
 }
 
 void ForbidHunters(const TView& view)
@@ -111,7 +110,7 @@ int DecideMove(const TView& view)
 
     if (view.Voracious == 0) ForbidHunters(view);
 
-    if (view.Bricks != 0 && WalledIn(view)) return std::rand() % 4 + 5;
+    if (view.Bricks != 0 && WalledIn(view)) return Rand() % 4 + 5;
 
     int best;
     const int k = BestLocalStep(view, best);

@@ -111,3 +111,32 @@ printf '%-44s %14s %14s %8s\n' "" "" "(or: wall)" "(share)"
 printf '%s\n' "${rows[@]}"
 echo "ratio: ImageMagick's time over arena's (above 1: arena is faster)."
 echo "instruction rows: callgrind counts per turn; their wall time is the turn's wall time split by share."
+
+# --- arena-eval: series per second on 1 and 2 workers ------------------------------------
+# The same seeded series both times; every series is a separate process, so with J cores
+# free J workers come close to J times the series per second of one. The processor time
+# per series shows whether the workers got their cores: on a busy machine the wall-time
+# scaling falls short while the processor time per series stays the same.
+cmake --build "$BUILD" -j"$(nproc)" --target arena-eval >/dev/null
+eval_series=${BENCH_EVAL_SERIES:-4}
+eval_measure() {
+  python3 - "$BUILD/arena-eval" "$eval_series" "$1" "$WORK/eval-$1.txt" <<'PY'
+import resource, subprocess, sys, time
+program, series, jobs, out = sys.argv[1:5]
+start = time.monotonic()
+with open(out, "w") as f:
+    status = subprocess.call([program, "--series", series, "--seed", "1", "--jobs", jobs], stdout=f, stderr=subprocess.STDOUT)
+wall = time.monotonic() - start
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+if status != 0:
+    sys.exit("arena-eval failed: " + open(out).read()[-300:])
+print(int(series) / wall, (usage.ru_utime + usage.ru_stime) / int(series))
+PY
+}
+read -r eval_one eval_one_cpu < <(eval_measure 1)
+read -r eval_two eval_two_cpu < <(eval_measure 2)
+echo
+printf '%-44s %14s %14s %8s\n' "arena-eval, $eval_series series of 74 games" "series/s" "cpu s/series" "scaling"
+printf '%-44s %14.3f %14.2f %8s\n' "  1 worker" "$eval_one" "$eval_one_cpu" "1.00x"
+printf '%-44s %14.3f %14.2f %8s\n' "  2 workers" "$eval_two" "$eval_two_cpu" "$(awk -v a="$eval_one" -v b="$eval_two" 'BEGIN { printf "%.2fx", b / a }')"
+echo "scaling: series per second of 2 workers over 1 (at most 2.00x with 2 free cores; $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))."

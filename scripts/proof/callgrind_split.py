@@ -18,7 +18,7 @@ LOOP_HELPERS = {"PlayTurn(": None, "AskForMoves(": None, "StartGame(": "game sta
 PARTS = [
     ("game start", ("GenerateMaze(", "PlacePlayer(", "InitGame(", "Born(", "ShowGameTitle(", "DrawBoard(",
                     "DrawStatus(")),
-    ("bots", ("MakeMove(", "BuildView(", "Lock(", "Unlock(")),
+    ("bots", ("MakeMove(", "BuildView(", "Lock(", "Unlock(", "LockOrStop(", "UnlockOrStop(")),
     ("rules", ("StartTurn(", "ResolveTurn(", "PlaceBeans(", "FacingOf(", "Random(")),
     ("drawing", ("DrawChanges(", "UpdateStatus(", "ShowViews(", "ShowView(")),
 ]

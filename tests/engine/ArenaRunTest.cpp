@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -26,7 +27,8 @@ protected:
         const char* b = std::getenv("ARENA_BUILD_DIR");
         ASSERT_NE(b, nullptr);
         build = b;
-        dir = fs::temp_directory_path() / "arena-run-test";
+        // One folder per test process: other builds on the machine may run this test too.
+        dir = fs::temp_directory_path() / ("arena-run-test-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "shots");
         // The game files, where the program looks for them: relative to its working folder.

@@ -7,6 +7,8 @@
 #include "engine/RedrawList.h"
 #include "player/Guard.h"
 #include "player/Random.h"
+#include "player/RandomSeed.h"
+#include "player/Reinitialise.h"
 
 namespace {
 
@@ -142,7 +144,7 @@ public:
 
 TEST(PlacePlayer, PutsTheSeatOnAFreeReachableCellFacingUpAndCallsBornLocked)
 {
-    InitGuard();
+    ReinitialiseGuard();
     ASSERT_TRUE(SetMagic("K"));
     ASSERT_TRUE(Unlock("K"));
     TGameData& game = *GameData;

@@ -5,6 +5,8 @@
 #include "engine/Rules.h"
 #include "player/Guard.h"
 #include "player/Random.h"
+#include "player/RandomSeed.h"
+#include "player/Reinitialise.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ protected:
 
     void SetUp() override
     {
-        InitGuard();
+        ReinitialiseGuard();
         SetMagic("R");
         Unlock("R");
         game = GameData;

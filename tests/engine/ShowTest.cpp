@@ -9,6 +9,7 @@
 
 #include "engine/Show.h"
 #include "player/Guard.h"
+#include "player/Reinitialise.h"
 #include "screen/Display.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
@@ -31,7 +32,7 @@ protected:
         std::filesystem::current_path(std::filesystem::path(build) / "game");
         UseStandardInputKeys(false);
         StartGraphics();
-        InitGuard();
+        ReinitialiseGuard();
         SetMagic("SHOW");
         Unlock("SHOW");
         SoundSetUp();

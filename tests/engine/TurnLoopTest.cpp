@@ -11,6 +11,8 @@
 #include "engine/TurnLoop.h"
 #include "player/Guard.h"
 #include "player/Random.h"
+#include "player/RandomSeed.h"
+#include "player/Reinitialise.h"
 #include "screen/Display.h"
 #include "screen/Primitives.h"
 
@@ -56,7 +58,7 @@ protected:
         std::ofstream(dir / LogFileName).flush(); // as the driver's header leaves it
         UseStandardInputKeys(false);
         StartGraphics();
-        InitGuard();
+        ReinitialiseGuard();
         SetMagic("MAGIC");
         Unlock("MAGIC");
         GameData->Count = 2;

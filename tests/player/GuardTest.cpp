@@ -3,13 +3,14 @@
 #include <string>
 
 #include "player/Guard.h"
+#include "player/Reinitialise.h"
 
 namespace {
 
-// Each case starts from a freshly initialised guard.
+// Each case starts from the guard as a fresh process finds it.
 class GuardTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitGuard(); }
+    void SetUp() override { ReinitialiseGuard(); }
 };
 
 TEST_F(GuardTest, StartsSealedAndRefusesEveryStringWhileMagicIsEmpty)
@@ -72,6 +73,26 @@ TEST_F(GuardTest, ComparesTheFirst255Characters)
     ASSERT_TRUE(SetMagic(magic));
     std::string other = std::string(255, 'A') + "B";
     EXPECT_TRUE(Unlock(other)); // both cut at 255 characters
+}
+
+// The guard initialises once per process: a later call, from wherever it comes, neither
+// empties the magic nor puts the sentinel back, so the magic cannot be set anew.
+TEST_F(GuardTest, LaterInitialisationChangesNothing)
+{
+    ASSERT_TRUE(SetMagic("ABC"));
+    for (bool unlocked : {false, true}) {
+        SCOPED_TRACE(unlocked);
+        if (unlocked) {
+            ASSERT_TRUE(Unlock("ABC"));
+        }
+        TGameData* before = GameData;
+        InitGuard();
+        EXPECT_EQ(GameData, before);
+        EXPECT_FALSE(SetMagic("XYZ"));
+        EXPECT_FALSE(Unlock("XYZ"));
+        EXPECT_TRUE(Lock("ABC"));
+        EXPECT_EQ(GameData, nullptr);
+    }
 }
 
 } // namespace

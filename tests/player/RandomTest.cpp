@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "player/Random.h"
+#include "player/RandomSeed.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "player/Guard.h"
+#include "player/Reinitialise.h"
 #include "player/Types.h"
 
 namespace {
@@ -20,8 +21,8 @@ void Register(int n)
 
 TEST(Registry, SeatsFollowRegistrationOrder)
 {
-    InitGuard();
-    InitTypes();
+    ReinitialiseGuard();
+    ReinitialiseTypes();
     NamedPlayer a("Alpha"), b("Beta");
     RegisterPlayer(&a);
     RegisterPlayer(&b);
@@ -43,17 +44,24 @@ TEST(Registry, SeatsFollowRegistrationOrder)
     EXPECT_EQ(GameData->Count, 2);
 }
 
-TEST(Registry, TypesInitialisationPrintsTheViewSize)
+// The size line comes once per process; a later initialisation neither prints it again
+// nor reopens the registry.
+TEST(Registry, TypesInitialisationPrintsTheViewSizeOnce)
 {
     testing::internal::CaptureStdout();
-    InitTypes();
+    ReinitialiseTypes();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "sizeof(tview) = 116\n");
+    Register(3);
+    testing::internal::CaptureStdout();
+    InitTypes();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(RegisteredCount(), 3);
 }
 
 TEST(Registry, EightPlayersFit)
 {
-    InitGuard();
-    InitTypes();
+    ReinitialiseGuard();
+    ReinitialiseTypes();
     Register(8);
     EXPECT_EQ(RegisteredCount(), 8);
 }
@@ -64,8 +72,8 @@ TEST(RegistryDeathTest, NinthRegistrationMessage)
     EXPECT_EXIT(
         {
             std::freopen("/dev/stderr", "w", stdout);
-            InitGuard();
-            InitTypes();
+            ReinitialiseGuard();
+            ReinitialiseTypes();
             Register(9);
         },
         ::testing::ExitedWithCode(0), "Cannot register more than 8 players!");
@@ -76,8 +84,8 @@ TEST(RegistryDeathTest, CommitWithoutTheMagicIsFatal)
     EXPECT_EXIT(
         {
             std::freopen("/dev/stderr", "w", stdout);
-            InitGuard();
-            InitTypes();
+            ReinitialiseGuard();
+            ReinitialiseTypes();
             SetMagic("M");
             Unlock("M");
             CommitPlayers("wrong");

@@ -9,6 +9,7 @@
 #include "bots/biflak/BiflakPlayer.h"
 #include "player/CellWord.h"
 #include "player/Random.h"
+#include "player/RandomSeed.h"
 #include "tests/bots/common/ViewPicture.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "bots/brambloq/Task.h"
 #include "player/CellWord.h"
 #include "player/Random.h"
+#include "player/RandomSeed.h"
 #include "tests/bots/brambloq/TestBoard.h"
 
 using namespace brambloq;

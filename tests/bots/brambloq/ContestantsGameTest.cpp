@@ -10,7 +10,10 @@
 #include "bots/brambloq/Task.h"
 #include "engine/Game.h"
 #include "engine/Modules.h"
+#include "player/Guard.h"
 #include "player/Player.h"
+#include "player/RandomSeed.h"
+#include "player/Types.h"
 
 namespace {
 

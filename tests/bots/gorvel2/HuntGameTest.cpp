@@ -7,7 +7,11 @@
 
 #include "bots/Units.h"
 #include "engine/Game.h"
+#include "player/Guard.h"
 #include "player/Player.h"
+#include "player/RandomSeed.h"
+#include "player/Reinitialise.h"
+#include "player/Types.h"
 
 namespace {
 
@@ -45,8 +49,8 @@ void PlayGame(TGameData& game, Tally& tally)
 TEST(HuntGame, SeveralGamesKeepTheInvariants)
 {
     SeedRandom(4711);
-    InitGuard();
-    InitTypes();
+    ReinitialiseGuard();
+    ReinitialiseTypes();
     for (int i = 0; i < 3; ++i) RegisterPlayer(new TWalker());
     InitUnitBystryVorn();
     InitUnitGorvel2();

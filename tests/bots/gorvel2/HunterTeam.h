@@ -7,6 +7,7 @@
 #include "bots/gorvel2/HuntMemory.h"
 #include "bots/gorvel2/MyPlayer.h"
 #include "player/Random.h"
+#include "player/RandomSeed.h"
 #include "player/View.h"
 
 class HunterTeam : public ::testing::Test {

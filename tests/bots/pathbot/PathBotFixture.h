@@ -1,13 +1,13 @@
 #pragma once
 // pathbot starts every test as at the start of a game, with nothing forbidden, no brick
-// action due and the C library generator at a known point.
-#include <cstdlib>
+// action due and its copy of rand at a known point.
 
 #include <gtest/gtest.h>
 
 #include "bots/pathbot/Bricking.h"
 #include "bots/pathbot/Forbidden.h"
 #include "bots/pathbot/PathBot.h"
+#include "bots/pathbot/Rand.h"
 #include "tests/bots/common/ViewPicture.h"
 
 class PathBotTest : public ::testing::Test {
@@ -20,7 +20,7 @@ protected:
         // These survive a game start on purpose; a test starts from a clean slate.
         pathbot::nForbiddenMove = 0;
         pathbot::isBricking = 0;
-        std::srand(1);
+        pathbot::SeedRand(1);
     }
 
     static TView View(const std::vector<std::string>& picture, int x = 10, int y = 10, int bricks = 0, int voracious = 0)

@@ -80,9 +80,9 @@ class PathBotBreakOut : public PathBotTest, public ::testing::WithParamInterface
 TEST_P(PathBotBreakOut, BrickActionWhenBoxedIn)
 {
     const BreakOutCase& c = GetParam();
-    std::srand(9);
-    const int random = std::rand() % 4 + 5;
-    std::srand(9);
+    pathbot::SeedRand(9);
+    const int random = pathbot::Rand() % 4 + 5;
+    pathbot::SeedRand(9);
     EXPECT_EQ(cplayer_MakeMove(View(Boxed, c.x, 10, c.bricks)), c.breaksOut ? random : 0);
 }
 
@@ -148,12 +148,12 @@ TEST_F(PathBotTest, CellSteppedIntoMayBeForbiddenForNextDecision)
         SCOPED_TRACE(forbidden);
         unsigned seed = 1;
         for (;; ++seed) {
-            std::srand(seed);
-            if ((std::rand() % 3 == 0) == forbidden) break;
+            pathbot::SeedRand(seed);
+            if ((pathbot::Rand() % 3 == 0) == forbidden) break;
         }
         cplayer_InitGame(Seat);
         pathbot::nForbiddenMove = 0;
-        std::srand(seed);
+        pathbot::SeedRand(seed);
         EXPECT_EQ(cplayer_MakeMove(golden), 2);
         // The step did not happen: the same view again.
         if (forbidden)

@@ -1,0 +1,114 @@
+#include "eval/Plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double Width = 640, Height = 420;
+constexpr double Left = 80, Right = 20, Top = 50, Bottom = 110;
+
+std::string Num(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+std::string Label(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", std::fabs(v) < 1e-9 ? 0.0 : v);
+    return buf;
+}
+
+std::string Escape(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Fill(int seat)
+{
+    static const char* const Fills[] = {"#d62728", "#2ca02c", "#1f77b4", "#f2d000"};
+    return seat >= 1 && seat <= 4 ? Fills[seat - 1] : "#ffffff";
+}
+
+// A tick step of 1, 2 or 5 times a power of ten giving about five ticks.
+double TickStep(double range)
+{
+    const double raw = range / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * power >= raw) return m * power;
+    return 10 * power;
+}
+
+} // namespace
+
+std::string PlotSvg(const TSummary& summary)
+{
+    double low = 0, high = 0;
+    for (const auto& s : summary.Seats) {
+        low = std::min({low, s.Mean, s.Interval ? s.Interval->Low : s.Mean});
+        high = std::max({high, s.Mean, s.Interval ? s.Interval->High : s.Mean});
+    }
+    if (high - low < 1) high = low + 1;
+    const double step = TickStep(high - low);
+    low = std::floor(low / step) * step;
+    high = std::ceil(high / step) * step;
+    const double plotW = Width - Left - Right, plotH = Height - Top - Bottom;
+    auto y = [&](double v) { return Top + plotH * (high - v) / (high - low); };
+
+    const std::size_t n = std::max<std::size_t>(summary.Seats.size(), 1);
+    const std::size_t series = summary.Seats.empty() ? 0 : summary.Seats.front().Points.size();
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(Width) + "\" height=\"" + Num(Height) +
+                      "\" viewBox=\"0 0 " + Num(Width) + " " + Num(Height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    svg += "<text x=\"" + Num(Width / 2) + "\" y=\"24\" text-anchor=\"middle\" font-size=\"15\">Mean points per series with 95 % intervals (" +
+           std::to_string(series) + " series of " + std::to_string(summary.Games) + " games)</text>\n";
+    // Grid lines and the value axis.
+    for (double v = low; v <= high + step / 2; v += step) {
+        const double vy = y(v);
+        svg += "<line x1=\"" + Num(Left) + "\" y1=\"" + Num(vy) + "\" x2=\"" + Num(Width - Right) + "\" y2=\"" + Num(vy) +
+               "\" stroke=\"#dddddd\"/>\n";
+        svg += "<text x=\"" + Num(Left - 6) + "\" y=\"" + Num(vy + 4) + "\" text-anchor=\"end\">" + Label(v) + "</text>\n";
+    }
+    svg += "<text transform=\"translate(20," + Num(Top + plotH / 2) + ") rotate(-90)\" text-anchor=\"middle\">points per series</text>\n";
+    // Bars with their intervals.
+    const double slot = plotW / static_cast<double>(n);
+    for (std::size_t i = 0; i < summary.Seats.size(); ++i) {
+        const auto& s = summary.Seats[i];
+        const double cx = Left + slot * (static_cast<double>(i) + 0.5);
+        const double bw = slot * 0.6;
+        const double top = std::min(y(s.Mean), y(0)), bottom = std::max(y(s.Mean), y(0));
+        svg += "<rect x=\"" + Num(cx - bw / 2) + "\" y=\"" + Num(top) + "\" width=\"" + Num(bw) + "\" height=\"" +
+               Num(std::max(bottom - top, 0.5)) + "\" fill=\"" + Fill(s.Seat) + "\" stroke=\"#333333\"/>\n";
+        if (s.Interval) {
+            const double y1 = y(s.Interval->Low), y2 = y(s.Interval->High), cap = bw / 4;
+            svg += "<path d=\"M" + Num(cx) + " " + Num(y1) + "V" + Num(y2) + "M" + Num(cx - cap) + " " + Num(y1) + "H" +
+                   Num(cx + cap) + "M" + Num(cx - cap) + " " + Num(y2) + "H" + Num(cx + cap) +
+                   "\" stroke=\"#000000\" stroke-width=\"1.5\" fill=\"none\"/>\n";
+        }
+        const double ly = Top + plotH + 14;
+        svg += "<text transform=\"translate(" + Num(cx + 4) + "," + Num(ly) + ") rotate(-35)\" text-anchor=\"end\">" +
+               std::to_string(s.Seat) + " " + Escape(s.Name) + "</text>\n";
+    }
+    // The zero line and the frame of the plot.
+    svg += "<line x1=\"" + Num(Left) + "\" y1=\"" + Num(y(0)) + "\" x2=\"" + Num(Width - Right) + "\" y2=\"" + Num(y(0)) +
+           "\" stroke=\"#000000\"/>\n";
+    svg += "<rect x=\"" + Num(Left) + "\" y=\"" + Num(Top) + "\" width=\"" + Num(plotW) + "\" height=\"" + Num(plotH) +
+           "\" fill=\"none\" stroke=\"#000000\"/>\n";
+    svg += "<text x=\"" + Num(Left + plotW / 2) + "\" y=\"" + Num(Height - 8) + "\" text-anchor=\"middle\">seat</text>\n";
+    return svg + "</svg>\n";
+}

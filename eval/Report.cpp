@@ -1,0 +1,118 @@
+#include "eval/Report.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Fixed(double v, int decimals)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+std::string Range(const std::optional<TInterval>& i)
+{
+    return i ? "[" + Fixed(i->Low, 1) + ", " + Fixed(i->High, 1) + "]" : "-";
+}
+
+std::string Signed(double v, int decimals) { return (v > 0 ? "+" : "") + Fixed(v, decimals); }
+
+// One column of the table: heading, width (negative: left-aligned) and the cell of a seat.
+struct TColumn {
+    const char* Heading;
+    int Width;
+    std::string (*Cell)(const TSeatSummary& seat, const TSeatChange* change);
+};
+
+const std::vector<TColumn> SeatColumns = {
+    {"seat", 4, [](const TSeatSummary& s, const TSeatChange*) { return std::to_string(s.Seat); }},
+    {"name", -18, [](const TSeatSummary& s, const TSeatChange*) { return s.Name; }},
+    {"colour", -6, [](const TSeatSummary& s, const TSeatChange*) { return SeatColour(s.Seat); }},
+    {"mean", 8, [](const TSeatSummary& s, const TSeatChange*) { return Fixed(s.Mean, 1); }},
+    {"sd", 7, [](const TSeatSummary& s, const TSeatChange*) { return s.Points.size() < 2 ? std::string("-") : Fixed(s.Sd, 1); }},
+    {"95 % interval", 18, [](const TSeatSummary& s, const TSeatChange*) { return Range(s.Interval); }},
+    {"won", 6, [](const TSeatSummary& s, const TSeatChange*) { return s.Ranked ? Fixed(100 * s.WinShare, 0) + " %" : "-"; }},
+    {"place", 5, [](const TSeatSummary& s, const TSeatChange*) { return s.Ranked ? Fixed(s.MeanPlace, 2) : "-"; }},
+};
+
+const std::vector<TColumn> CompareColumns = {
+    {"change", 8,
+     [](const TSeatSummary&, const TSeatChange* c) { return c->Matched ? Signed(c->Change.Value, 1) : std::string("new"); }},
+    {"95 % interval", 18,
+     [](const TSeatSummary&, const TSeatChange* c) { return c->Matched ? Range(c->Change.Interval) : std::string("-"); }},
+    {"", -12,
+     [](const TSeatSummary&, const TSeatChange* c) {
+         if (!c->Matched || !c->Change.Interval) return std::string();
+         if (!c->Change.Interval->ExcludesZero()) return std::string("could be luck");
+         return std::string(c->Change.Value > 0 ? "better" : "worse");
+     }},
+};
+
+std::string Pad(const std::string& text, int width)
+{
+    const std::size_t w = static_cast<std::size_t>(width < 0 ? -width : width);
+    if (text.size() >= w) return text;
+    const std::string fill(w - text.size(), ' ');
+    return width < 0 ? text + fill : fill + text;
+}
+
+std::string Row(const std::vector<const TColumn*>& columns, const TSeatSummary* seat, const TSeatChange* change)
+{
+    std::string line;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const TColumn& c = *columns[i];
+        std::string cell = seat ? c.Cell(*seat, change) : c.Heading;
+        line += (i ? "  " : "") + Pad(cell, c.Width);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line + "\n";
+}
+
+const TSeatSummary* SeatOf(const TSummary& s, int seat)
+{
+    for (const auto& x : s.Seats)
+        if (x.Seat == seat) return &x;
+    return nullptr;
+}
+
+} // namespace
+
+std::string BestLine(const TSummary& summary)
+{
+    if (!summary.Lead) return "";
+    const auto& lead = *summary.Lead;
+    const TSeatSummary* best = SeatOf(summary, lead.Best);
+    const TSeatSummary* second = SeatOf(summary, lead.Second);
+    std::string line = "Best contestant: " + best->Name + " (seat " + std::to_string(best->Seat) + "), " +
+                       Fixed(lead.Difference.Value, 1) + " points per series ahead of " + second->Name + " (seat " +
+                       std::to_string(second->Seat) + ")";
+    const auto& i = lead.Difference.Interval;
+    if (!i) return line + "; one series cannot tell whether the lead is significant.\n";
+    line += ", 95 % interval " + Range(i) + ": ";
+    return line + (i->ExcludesZero() ? "significant at 95 %.\n" : "not significant at 95 % (could be luck: play more series).\n");
+}
+
+std::string ReportText(const TRunFacts& facts, const TSummary& summary, const std::vector<TSeatChange>& changes)
+{
+    std::string text;
+    for (const auto& f : facts.Failed)
+        text += "Series with seed " + std::to_string(f.Seed) + " failed: " + f.Failure + "\n";
+    if (facts.Interrupted) text += "Interrupted: the table holds the series that finished.\n";
+    text += std::to_string(facts.Finished) + " of " + std::to_string(facts.Planned) + " series finished (seeds " +
+            std::to_string(facts.FirstSeed) + " to " + std::to_string(facts.FirstSeed + static_cast<std::uint64_t>(facts.Planned) - 1) +
+            "), " + std::to_string(facts.Failed.size()) + " failed; " + std::to_string(facts.Games) + " games per series";
+    text += facts.Games == 74 ? "\n" : " (shorter series: points are not comparable with whole series of 74 games)\n";
+    if (summary.Seats.empty()) return text + "No series finished: there is nothing to tabulate.\n";
+    text += "Points per series:\n";
+
+    std::vector<const TColumn*> columns;
+    for (const auto& c : SeatColumns) columns.push_back(&c);
+    if (!changes.empty())
+        for (const auto& c : CompareColumns) columns.push_back(&c);
+    text += Row(columns, nullptr, nullptr);
+    for (std::size_t i = 0; i < summary.Seats.size(); ++i)
+        text += Row(columns, &summary.Seats[i], changes.empty() ? nullptr : &changes[i]);
+    if (!changes.empty()) text += "change: mean points against the earlier run, with Welch's 95 % interval.\n";
+    return text + BestLine(summary);
+}

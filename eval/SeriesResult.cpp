@@ -1,0 +1,60 @@
+#include "eval/SeriesResult.h"
+
+#include <sstream>
+
+std::string SeatLine(int seat, const std::string& name)
+{
+    std::string line = "seat " + std::to_string(seat) + " ";
+    for (char c : name) line += (c == '\n' || c == '\r') ? ' ' : c; // one line per seat
+    return line + "\n";
+}
+
+std::string GameLine(int game, const std::vector<std::int32_t>& totals)
+{
+    std::string line = "game " + std::to_string(game);
+    for (std::int32_t p : totals) line += " " + std::to_string(p);
+    return line + "\n";
+}
+
+int GamesReported(const std::string& report)
+{
+    int games = 0;
+    for (std::size_t at = 0; (at = report.find("game ", at)) != std::string::npos; at += 5)
+        if (at == 0 || report[at - 1] == '\n') ++games;
+    return games;
+}
+
+std::optional<TSeriesResult> ParseReport(std::uint64_t seed, const std::string& report)
+{
+    TSeriesResult r;
+    r.Seed = seed;
+    std::istringstream in(report);
+    bool ended = false;
+    for (std::string line; std::getline(in, line);) {
+        if (ended) return std::nullopt;
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "seat") {
+            std::size_t seat = 0;
+            if (!(words >> seat) || seat != r.Names.size() + 1 || !r.Totals.empty()) return std::nullopt;
+            std::string name;
+            words.get(); // the one space before the name
+            std::getline(words, name);
+            r.Names.push_back(name);
+        } else if (kind == "game") {
+            std::size_t game = 0;
+            if (!(words >> game) || game != r.Totals.size() + 1) return std::nullopt;
+            std::vector<std::int32_t> totals;
+            for (std::int32_t p; words >> p;) totals.push_back(p);
+            if (totals.size() != r.Names.size() || !words.eof()) return std::nullopt;
+            r.Totals.push_back(totals);
+        } else if (kind == "end" && line == "end") {
+            ended = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!ended) return std::nullopt;
+    return r;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What one series leaves behind, and the text in which a worker process reports it to
+// the program that started it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TSeriesResult {
+    std::uint64_t Seed = 0;
+    std::vector<std::string> Names;              // seat 1 first
+    std::vector<std::vector<std::int32_t>> Totals; // per game: every seat's points so far
+    bool Failed = false;
+    std::string Failure; // why, for a failed series: "SIGSEGV", "exit status 3", ...
+
+    // Points at the end of the series (the last game's totals).
+    std::vector<std::int32_t> Points() const { return Totals.empty() ? std::vector<std::int32_t>(Names.size(), 0) : Totals.back(); }
+};
+
+// The report lines: "seat <i> <name>" per seat, "game <g> <p1> ... <pn>" after every game
+// (a worker writes these as it goes, so progress can be followed), "end" at the end.
+std::string SeatLine(int seat, const std::string& name);
+std::string GameLine(int game, const std::vector<std::int32_t>& totals);
+inline const std::string EndLine = "end\n";
+
+// Games reported so far in the text of a running worker.
+int GamesReported(const std::string& report);
+
+// The whole report of a worker that ended; nothing when it is not complete or malformed.
+std::optional<TSeriesResult> ParseReport(std::uint64_t seed, const std::string& report);

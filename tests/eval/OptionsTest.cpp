@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "eval/Options.h"
+
+namespace {
+
+TParsed Parse(std::vector<std::string> args) { return ParseOptions(args); }
+
+TEST(Options, DefaultsAndEveryOption)
+{
+    auto p = Parse({});
+    EXPECT_EQ(p.Error, "");
+    EXPECT_EQ(p.Options.Series, 20);
+    EXPECT_EQ(p.Options.Games, 74);
+    EXPECT_EQ(p.Options.Jobs, 0);
+    EXPECT_FALSE(p.Options.Seed);
+
+    p = Parse({"--series", "50", "--seed=18446744073709551615", "--jobs", "3", "--games", "1", "--json", "a.json",
+               "--compare=b.json", "--log", "t.log", "--plot", "c.svg"});
+    EXPECT_EQ(p.Error, "");
+    EXPECT_EQ(p.Options.Series, 50);
+    EXPECT_EQ(*p.Options.Seed, 18446744073709551615ull);
+    EXPECT_EQ(p.Options.Jobs, 3);
+    EXPECT_EQ(p.Options.Games, 1);
+    EXPECT_EQ(p.Options.Json, "a.json");
+    EXPECT_EQ(p.Options.Compare, "b.json");
+    EXPECT_EQ(p.Options.Log, "t.log");
+    EXPECT_EQ(p.Options.Plot, "c.svg");
+    EXPECT_TRUE(Parse({"--help"}).Options.Help);
+}
+
+TEST(Options, BadArgumentsGetOneClearLine)
+{
+    const struct {
+        std::vector<std::string> Args;
+        std::string Error;
+    } cases[] = {
+        {{"--series", "0"}, "--series needs a whole number from 1 to 10000, not \"0\""},
+        {{"--series", "ten"}, "--series needs a whole number from 1 to 10000, not \"ten\""},
+        {{"--games", "75"}, "--games needs a whole number from 1 to 74, not \"75\""},
+        {{"--jobs", "-1"}, "--jobs needs a whole number from 1 to 1024, not \"-1\""},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number from 0 to 18446744073709551615, not \"18446744073709551616\""},
+        {{"--seed"}, "--seed needs a value: --seed S"},
+        {{"--json="}, "--json needs a file name"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"--fast"}, "unknown option \"--fast\" (arena-eval --help lists them)"},
+        {{"50"}, "unknown option \"50\" (arena-eval --help lists them)"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = Parse(c.Args).Error;
+        EXPECT_EQ(error, c.Error);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(Options, HelpListsEveryOptionWithAnExample)
+{
+    const std::string help = HelpText();
+    for (const auto& row : OptionTable()) {
+        const std::string usage = std::string(row.Name) + (row.Value.empty() ? "" : " " + std::string(row.Value));
+        EXPECT_NE(help.find("  " + usage + " "), std::string::npos) << usage;
+    }
+    EXPECT_NE(help.find("Example: arena-eval "), std::string::npos);
+}
+
+} // namespace
