@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/Driver.h"
 #include "engine/Modules.h"
 #include "engine/Seed.h"
+#include "outside/Seats.h"
 
 int main()
 {
@@ -19,6 +21,20 @@ int main()
         seed = *parsed;
         given = true;
     }
+    // Seats played by outside programs (ARENA_SEAT_1 .. ARENA_SEAT_4): without any, nothing
+    // below differs from a run with the registered bots alone.
+    TOutsideConfig outside;
+    std::string problem;
+    if (!ReadOutsideEnvironment(outside, problem)) {
+        std::fprintf(stderr, "arena: %s\n", problem.c_str());
+        return 2;
+    }
     InitModules();
-    return RunDriver(given ? std::optional<std::uint64_t>(seed) : std::nullopt);
+    if (outside.Any() && !SeatOutsidePrograms(outside, problem)) {
+        std::fprintf(stderr, "arena: %s\n", problem.c_str());
+        return 2;
+    }
+    const int status = RunDriver(given ? std::optional<std::uint64_t>(seed) : std::nullopt);
+    if (outside.Any()) std::fprintf(stderr, "arena: %s\n", OutsideReport().c_str());
+    return status;
 }

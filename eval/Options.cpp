@@ -56,6 +56,16 @@ const std::vector<TOptionRow> Rows = {
      [](TEvalOptions& o, std::string_view v) { return FileName("--log", v, o.Log); }},
     {"--plot", "FILE.svg", "draw the table as a chart: mean points per seat with 95 % intervals",
      [](TEvalOptions& o, std::string_view v) { return FileName("--plot", v, o.Plot); }},
+    {"--seat", "N=CMD", "seat N (1 to 4) is played by the program CMD (run with /bin/sh -c)",
+     [](TEvalOptions& o, std::string_view v) -> std::optional<std::string> {
+         std::string error;
+         if (ParseSeatAssignment(v, o.Outside, error)) return std::nullopt;
+         return "--seat: " + error;
+     }},
+    {"--move-ms", "MS", "time for each answer of a --seat program (default 100)",
+     [](TEvalOptions& o, std::string_view v) { return Number("--move-ms", v, 1, 600000, o.Outside.Limits.MoveMs); }},
+    {"--start-ms", "MS", "time for its name and the first answer of every game (default 2000)",
+     [](TEvalOptions& o, std::string_view v) { return Number("--start-ms", v, 1, 600000, o.Outside.Limits.StartMs); }},
     {"--help", "", "show this help",
      [](TEvalOptions& o, std::string_view) -> std::optional<std::string> {
          o.Help = true;

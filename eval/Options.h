@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "outside/Seats.h"
+
 struct TEvalOptions {
     int Series = 20;
     std::optional<std::uint64_t> Seed; // nothing: from the clock
@@ -16,6 +18,7 @@ struct TEvalOptions {
     std::string Compare; // an earlier --json file to compare against
     std::string Log;     // append every series in the result-log format here
     std::string Plot;    // draw the table as an SVG chart here
+    TOutsideConfig Outside; // contestant seats played by outside programs, and their time limits
     bool Help = false;
 };
 

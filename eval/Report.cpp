@@ -36,6 +36,11 @@ const std::vector<TColumn> SeatColumns = {
     {"place", 5, [](const TSeatSummary& s, const TSeatChange*) { return s.Ranked ? Fixed(s.MeanPlace, 2) : "-"; }},
 };
 
+// Only when a seat was played by an outside program.
+const TColumn BadTurnsColumn = {"bad turns", 9, [](const TSeatSummary& s, const TSeatChange*) {
+    return s.BadTurns ? std::to_string(*s.BadTurns) : std::string("-");
+}};
+
 const std::vector<TColumn> CompareColumns = {
     {"change", 8,
      [](const TSeatSummary&, const TSeatChange* c) { return c->Matched ? Signed(c->Change.Value, 1) : std::string("new"); }},
@@ -108,11 +113,16 @@ std::string ReportText(const TRunFacts& facts, const TSummary& summary, const st
 
     std::vector<const TColumn*> columns;
     for (const auto& c : SeatColumns) columns.push_back(&c);
+    bool outside = false;
+    for (const auto& seat : summary.Seats) outside = outside || seat.BadTurns.has_value();
+    if (outside) columns.push_back(&BadTurnsColumn);
     if (!changes.empty())
         for (const auto& c : CompareColumns) columns.push_back(&c);
     text += Row(columns, nullptr, nullptr);
     for (std::size_t i = 0; i < summary.Seats.size(); ++i)
         text += Row(columns, &summary.Seats[i], changes.empty() ? nullptr : &changes[i]);
+    if (outside)
+        text += "bad turns: turns an outside program answered 0 for want of a valid answer in time, all series.\n";
     if (!changes.empty()) text += "change: mean points against the earlier run, with Welch's 95 % interval.\n";
     return text + BestLine(summary);
 }

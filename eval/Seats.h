@@ -5,5 +5,6 @@
 
 #include "eval/Options.h"
 
-// The registered bots keep the seats their registration order gave them.
+// The registered bots keep the seats their registration order gave them, except the seats
+// given to outside programs: those start once per series, here in the worker.
 void SetUpSeats(const TEvalOptions& options, std::uint64_t seed);

@@ -7,6 +7,7 @@
 #include "engine/ResultLog.h"
 #include "engine/Seed.h"
 #include "eval/SeriesResult.h"
+#include "outside/Seats.h"
 #include "player/Guard.h"
 #include "player/Types.h"
 
@@ -39,5 +40,13 @@ void PlaySeries(const TSeriesPlan& plan, const std::function<void()>& setUpSeats
         report(GameLine(g, totals));
     }
     if (log) WriteFinalResults(game, plan.LogPath);
+    std::vector<int> bad;
+    bool outside = false;
+    for (int i = 1; i <= game.Count; ++i) {
+        const TOutsidePlayer* p = OutsideSeat(i);
+        outside = outside || p != nullptr;
+        bad.push_back(p != nullptr ? p->BadTurns() : -1);
+    }
+    if (outside) report(BadTurnsLine(bad));
     report(EndLine);
 }

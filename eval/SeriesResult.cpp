@@ -16,6 +16,13 @@ std::string GameLine(int game, const std::vector<std::int32_t>& totals)
     return line + "\n";
 }
 
+std::string BadTurnsLine(const std::vector<int>& bad)
+{
+    std::string line = "bad";
+    for (int b : bad) line += " " + std::to_string(b);
+    return line + "\n";
+}
+
 int GamesReported(const std::string& report)
 {
     int games = 0;
@@ -49,6 +56,9 @@ std::optional<TSeriesResult> ParseReport(std::uint64_t seed, const std::string& 
             for (std::int32_t p; words >> p;) totals.push_back(p);
             if (totals.size() != r.Names.size() || !words.eof()) return std::nullopt;
             r.Totals.push_back(totals);
+        } else if (kind == "bad") {
+            for (int b; words >> b;) r.BadTurns.push_back(b);
+            if (r.BadTurns.size() != r.Names.size() || !words.eof()) return std::nullopt;
         } else if (kind == "end" && line == "end") {
             ended = true;
         } else {

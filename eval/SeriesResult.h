@@ -12,6 +12,9 @@ struct TSeriesResult {
     std::vector<std::vector<std::int32_t>> Totals; // per game: every seat's points so far
     bool Failed = false;
     std::string Failure; // why, for a failed series: "SIGSEGV", "exit status 3", ...
+    // Per seat: turns an outside program answered 0 for want of a valid answer in time;
+    // -1 for a compiled bot. Empty when no seat was played from outside.
+    std::vector<int> BadTurns;
 
     // Points at the end of the series (the last game's totals).
     std::vector<std::int32_t> Points() const { return Totals.empty() ? std::vector<std::int32_t>(Names.size(), 0) : Totals.back(); }
@@ -22,6 +25,8 @@ struct TSeriesResult {
 std::string SeatLine(int seat, const std::string& name);
 std::string GameLine(int game, const std::vector<std::int32_t>& totals);
 inline const std::string EndLine = "end\n";
+// "bad <b1> ... <bn>" before "end" when a seat was played by an outside program.
+std::string BadTurnsLine(const std::vector<int>& bad);
 
 // Games reported so far in the text of a running worker.
 int GamesReported(const std::string& report);

@@ -43,6 +43,8 @@ TSummary Summarise(const std::vector<TSeriesResult>& finished, int games)
         const auto points = r.Points();
         if (points.size() != seats) continue;
         for (std::size_t i = 0; i < seats; ++i) s.Seats[i].Points.push_back(points[i]);
+        for (std::size_t i = 0; i < r.BadTurns.size() && i < seats; ++i)
+            if (r.BadTurns[i] >= 0) s.Seats[i].BadTurns = s.Seats[i].BadTurns.value_or(0) + r.BadTurns[i];
         if (ranked == 0) continue;
         const std::vector<std::int32_t> contestants(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(ranked));
         const auto places = Places(contestants);

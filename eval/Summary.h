@@ -20,6 +20,8 @@ struct TSeatSummary {
     bool Ranked = false;
     double WinShare = 0;  // share of series in first place, a tie for first shared equally
     double MeanPlace = 0; // tied seats share the mean of their places
+    // Turns without a valid answer in time over all series; nothing for a compiled bot.
+    std::optional<long long> BadTurns;
 };
 
 struct TLead {

@@ -6,6 +6,7 @@
 
 #include "player/GameData.h"
 #include "player/Guard.h"
+#include "player/Registry.h"
 #include "player/Reinitialise.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 PDefaultPlayer Registered[MaxSeats];
 int RegCount = 0;
 bool Busy = false; // re-entry flag shared by RegisterPlayer and CommitPlayers
+bool Committed = false;
 bool Initialised = false;
 
 } // namespace
@@ -23,6 +25,7 @@ void InitTypes()
     Initialised = true;
     RegCount = 0;
     Busy = false;
+    Committed = false;
     std::printf("sizeof(tview) = %zu\n", sizeof(TView));
     std::fflush(stdout);
 }
@@ -60,6 +63,7 @@ void CommitPlayers(std::string_view magic)
         seat.X = seat.Y = seat.Facing = seat.Lives = 0;
     }
     game.Count = static_cast<std::int16_t>(RegCount);
+    Committed = true;
     Busy = false;
 }
 
@@ -72,3 +76,10 @@ void Fatal(std::string_view message)
 }
 
 int RegisteredCount() { return RegCount; }
+
+bool ReplaceRegisteredPlayer(int seat, PDefaultPlayer p)
+{
+    if (Busy || Committed || p == nullptr || seat < 1 || seat > RegCount || seat > MaxSeats) return false;
+    Registered[seat - 1] = p;
+    return true;
+}

@@ -1,0 +1,157 @@
+#include "outside/Process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "outside/Protocol.h"
+#include "outside/Supervisor.h"
+
+extern char** environ;
+
+namespace {
+
+// Text the program has not read yet is kept up to this size; a program that leaves more
+// unread has stopped reading and is ended.
+constexpr std::size_t MaxUnread = 1 << 20;
+constexpr std::size_t ReadChunk = 65536;
+
+class TProcessLink : public TBotLink {
+public:
+    TProcessLink(pid_t group, int toProgram, int fromProgram)
+        : group_(group), to_(toProgram), from_(fromProgram)
+    {
+    }
+    ~TProcessLink() override { Close(); }
+
+    bool Send(std::string_view text) override
+    {
+        if (closed_) return false;
+        unsent_.append(text);
+        Flush();
+        if (unsent_.size() - sentPart_ > MaxUnread) Close();
+        return !closed_;
+    }
+
+    TRead ReadLine(std::string& line, TDeadline deadline) override
+    {
+        for (bool readOnce = false;; readOnce = true) {
+            TLineSplitter::TKind kind;
+            if (lines_.Next(line, kind)) return kind == TLineSplitter::TKind::Line ? TRead::Line : TRead::TooLong;
+            if (closed_ || ended_) return TRead::Closed;
+            const auto left = deadline - std::chrono::steady_clock::now();
+            if (readOnce && left <= std::chrono::steady_clock::duration::zero()) return TRead::Timeout;
+            Wait(std::max(left, std::chrono::steady_clock::duration::zero()));
+        }
+    }
+
+    void Close() override
+    {
+        if (group_ > 0) {
+            kill(-group_, SIGKILL);
+            // Another part of the program may collect the supervisor first; then this finds
+            // no child, which is just as well.
+            while (waitpid(group_, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            group_ = 0;
+        }
+        if (to_ >= 0) close(to_);
+        if (from_ >= 0) close(from_);
+        to_ = from_ = -1;
+        closed_ = true;
+    }
+
+private:
+    void Flush()
+    {
+        while (sentPart_ < unsent_.size()) {
+            const ssize_t n = send(to_, unsent_.data() + sentPart_, unsent_.size() - sentPart_, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                sentPart_ += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            Close(); // the program closed its input or ended
+            return;
+        }
+        if (sentPart_ == unsent_.size()) {
+            unsent_.clear();
+            sentPart_ = 0;
+        } else if (sentPart_ > MaxUnread) {
+            unsent_.erase(0, sentPart_);
+            sentPart_ = 0;
+        }
+    }
+
+    // Waits at most `left` for output of the program (or room for its input) and reads one
+    // chunk of what arrived.
+    void Wait(std::chrono::steady_clock::duration left)
+    {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        pollfd fds[2] = {{from_, POLLIN, 0}, {to_, POLLOUT, 0}};
+        const nfds_t count = sentPart_ < unsent_.size() ? 2 : 1;
+        const int ready = ppoll(fds, count, &timeout, nullptr);
+        if (ready <= 0) return; // the deadline, or a signal: the caller looks at the clock
+        if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) Flush();
+        if (closed_ || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
+        char chunk[ReadChunk];
+        const ssize_t n = read(from_, chunk, sizeof chunk);
+        if (n > 0) lines_.Feed(chunk, static_cast<std::size_t>(n));
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
+    }
+
+    pid_t group_;
+    int to_;
+    int from_;
+    std::string unsent_;
+    std::size_t sentPart_ = 0;
+    TLineSplitter lines_;
+    bool ended_ = false; // the program's output reached its end
+    bool closed_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<TBotLink> StartProgram(int seat, const std::string& command, const TProcessLimits& limits,
+                                       std::string& error)
+{
+    int input[2];
+    int output[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) {
+        error = std::string("socketpair: ") + std::strerror(errno);
+        return nullptr;
+    }
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        error = std::string("pipe: ") + std::strerror(errno);
+        close(input[0]);
+        close(input[1]);
+        return nullptr;
+    }
+    // Everything the child needs is made before fork: it must not allocate.
+    std::string shell = "/bin/sh", dashC = "-c", text = command;
+    char* argv[] = {shell.data(), dashC.data(), text.data(), nullptr};
+    const std::string prefix = "[seat " + std::to_string(seat) + "] ";
+    const TSupervisorPlan plan{getpid(), input[1], output[1], argv, environ, prefix.c_str(),
+                               static_cast<int>(prefix.size()), &limits};
+    const pid_t supervisor = fork();
+    if (supervisor < 0) {
+        error = std::string("fork: ") + std::strerror(errno);
+        for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+        return nullptr;
+    }
+    if (supervisor == 0) Supervise(plan);
+    setpgid(supervisor, supervisor); // also done by the child; whichever runs first wins
+    close(input[1]);
+    close(output[1]);
+    fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) | O_NONBLOCK);
+    return std::make_unique<TProcessLink>(supervisor, input[0], output[0]);
+}

@@ -1,0 +1,116 @@
+#include "outside/Seats.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "player/Registry.h"
+
+namespace {
+
+std::unique_ptr<TOutsidePlayer> Players[ContestantSeats + 1];
+
+const char* const SeatVariables[MaxSeats + 1] = {nullptr, "ARENA_SEAT_1", "ARENA_SEAT_2", "ARENA_SEAT_3", "ARENA_SEAT_4",
+                                                 "ARENA_SEAT_5", "ARENA_SEAT_6", "ARENA_SEAT_7", "ARENA_SEAT_8"};
+
+bool ReadLimit(const char* variable, int& ms, std::string& error)
+{
+    const char* text = std::getenv(variable);
+    if (text == nullptr) return true;
+    if (ParseMilliseconds(text, ms)) return true;
+    error = std::string(variable) + " must be a number of milliseconds from 1 to 600000, not \"" + text + "\"";
+    return false;
+}
+
+} // namespace
+
+bool TOutsideConfig::Any() const
+{
+    for (int n = 1; n <= ContestantSeats; ++n)
+        if (!Command[n].empty()) return true;
+    return false;
+}
+
+bool ParseMilliseconds(std::string_view text, int& ms)
+{
+    if (text.empty() || text.size() > 6) return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 600000) return false;
+    ms = value;
+    return true;
+}
+
+bool ReadOutsideEnvironment(TOutsideConfig& config, std::string& error)
+{
+    for (int n = 1; n <= MaxSeats; ++n) {
+        const char* command = std::getenv(SeatVariables[n]);
+        if (command == nullptr || *command == '\0') continue;
+        if (IsHunterSeat(n)) {
+            error = std::string(SeatVariables[n]) + ": only the contestant seats 1 to 4 can be played from outside";
+            return false;
+        }
+        config.Command[n] = command;
+    }
+    return ReadLimit("ARENA_MOVE_MS", config.Limits.MoveMs, error) &&
+           ReadLimit("ARENA_START_MS", config.Limits.StartMs, error);
+}
+
+bool ParseSeatAssignment(std::string_view text, TOutsideConfig& config, std::string& error)
+{
+    const auto equals = text.find('=');
+    const std::string_view seat = text.substr(0, equals);
+    if (equals == std::string_view::npos || seat.size() != 1 || seat[0] < '1' || seat[0] > '4' ||
+        equals + 1 == text.size()) {
+        error = "a seat is given as N=COMMAND with N from 1 to 4, not \"" + std::string(text) + "\"";
+        return false;
+    }
+    config.Command[seat[0] - '0'] = std::string(text.substr(equals + 1));
+    return true;
+}
+
+bool SeatOutsidePrograms(const TOutsideConfig& config, std::string& error)
+{
+    // All programs start first, so their names are awaited at the same time.
+    std::unique_ptr<TBotLink> links[ContestantSeats + 1];
+    for (int n = 1; n <= ContestantSeats; ++n) {
+        if (config.Command[n].empty()) continue;
+        links[n] = StartProgram(n, config.Command[n], config.Process, error);
+        if (!links[n]) {
+            error = "seat " + std::to_string(n) + ": " + error;
+            return false;
+        }
+    }
+    for (int n = 1; n <= ContestantSeats; ++n) {
+        if (!links[n]) continue;
+        Players[n] = std::make_unique<TOutsidePlayer>(std::move(links[n]), config.Limits, config.Command[n]);
+        if (!ReplaceRegisteredPlayer(n, Players[n].get())) {
+            error = "seat " + std::to_string(n) + " has no registered player to replace";
+            return false;
+        }
+    }
+    return true;
+}
+
+TOutsidePlayer* OutsideSeat(int n) { return n >= 1 && n <= ContestantSeats ? Players[n].get() : nullptr; }
+
+std::string OutsideReport()
+{
+    std::string text;
+    for (int n = 1; n <= ContestantSeats; ++n) {
+        const TOutsidePlayer* p = Players[n].get();
+        if (p == nullptr) continue;
+        text += text.empty() ? "turns without a valid answer in time: " : ", ";
+        text += "seat " + std::to_string(n) + " (" + p->Name.Str() + ") " + std::to_string(p->BadTurns());
+        if (p->Gone()) text += " (program ended)";
+    }
+    return text;
+}
+
+void EndOutsidePrograms()
+{
+    for (auto& p : Players)
+        if (p) p->End();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Contestant seats given to outside programs: the configuration from the environment or
+// from command-line options, the start of the programs in place of the registered bots,
+// and what they did at the end.
+#include <string>
+#include <string_view>
+
+#include "outside/OutsidePlayer.h"
+#include "outside/Process.h"
+#include "player/CellWord.h"
+
+struct TOutsideConfig {
+    std::string Command[ContestantSeats + 1]; // [1..4]; empty: the registered bot plays
+    TAnswerLimits Limits;
+    TProcessLimits Process;
+
+    bool Any() const;
+};
+
+// ARENA_SEAT_1 .. ARENA_SEAT_4 (a command; empty counts as unset), ARENA_MOVE_MS and
+// ARENA_START_MS. False with the reason for a malformed value and for ARENA_SEAT_5 ..
+// ARENA_SEAT_8 (the hunters always stay).
+bool ReadOutsideEnvironment(TOutsideConfig& config, std::string& error);
+
+// The text of an option "N=COMMAND" with N from 1 to 4.
+bool ParseSeatAssignment(std::string_view text, TOutsideConfig& config, std::string& error);
+
+// Milliseconds from 1 to 600000 in decimal.
+bool ParseMilliseconds(std::string_view text, int& ms);
+
+// Starts the program of every configured seat and puts its player in place of that seat's
+// registration. Call after the bot units have registered and before the registrations are
+// committed. False with the reason when a program could not be started.
+bool SeatOutsidePrograms(const TOutsideConfig& config, std::string& error);
+
+// The player of seat n (1..4) when an outside program plays it, else null.
+TOutsidePlayer* OutsideSeat(int n);
+
+// One line (without line end) naming every outside seat with its count of turns answered
+// 0 for want of a valid answer in time; empty when no seat is played from outside.
+std::string OutsideReport();
+
+// Ends every outside program now (they also end with the process).
+void EndOutsidePrograms();
