@@ -43,9 +43,12 @@ TEST_P(BotCrash, LeavesTheTerminalAsItWasFound)
     ASSERT_TRUE(Cooked(before));
     const fs::path folder = MakeGameFolder(std::string("crash-") + c.Name);
     TArenaProcess arena;
-    // The real clock: the show waits for keys typed on the terminal.
+    // The real clock: the show waits for keys typed on the terminal. In a sanitizer build the
+    // sanitizers report and go on, and leave the crash itself to the program's handlers.
     arena.StartOnTerminal(terminal, folder,
-                          {"ARENA_CLOCK=real", "PULSE_SERVER=unix:/nonexistent", std::string("ARENA_CRASH=") + c.Name},
+                          {"ARENA_CLOCK=real", "PULSE_SERVER=unix:/nonexistent", std::string("ARENA_CRASH=") + c.Name,
+                           "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:detect_leaks=0",
+                           "UBSAN_OPTIONS=halt_on_error=0"},
                           "arena_crashing");
     ASSERT_TRUE(terminal.WaitForModes(Raw)) << arena.Err();
     // Any key cuts the show's pauses short; the first move of the game crashes.
