@@ -4,9 +4,9 @@
 // between background and foreground.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <fstream>
-#include <regex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,12 +43,11 @@ TEST_P(BotCrash, LeavesTheTerminalAsItWasFound)
     ASSERT_TRUE(Cooked(before));
     const fs::path folder = MakeGameFolder(std::string("crash-") + c.Name);
     TArenaProcess arena;
-    // The real clock: the show waits for keys typed on the terminal. In a sanitizer build the
-    // sanitizers report and go on, and leave the crash itself to the program's handlers.
+    // The real clock: the show waits for keys typed on the terminal. In a sanitizer build
+    // AddressSanitizer leaves the crash signals to the program's own handlers.
     arena.StartOnTerminal(terminal, folder,
                           {"ARENA_CLOCK=real", "PULSE_SERVER=unix:/nonexistent", std::string("ARENA_CRASH=") + c.Name,
-                           "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:detect_leaks=0",
-                           "UBSAN_OPTIONS=halt_on_error=0"},
+                           "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:detect_leaks=0"},
                           "arena_crashing");
     ASSERT_TRUE(terminal.WaitForModes(Raw)) << arena.Err();
     // Any key cuts the show's pauses short; the first move of the game crashes.
@@ -140,12 +139,16 @@ TEST(TerminalJob, RunsInTheBackgroundAndTakesKeysInTheForeground)
     terminal.Type("ARENA_CLOCK=real ARENA_DISPLAY=headless PULSE_SERVER=unix:/nonexistent '" + program +
                   "' >out.txt 2>err.txt &\n");
     terminal.Type("echo pid=$!\n");
-    ASSERT_TRUE(WaitUntil(terminal, [&] { return std::regex_search(terminal.Output(), std::regex("pid=[0-9]+")); }))
-        << terminal.Output();
-    std::smatch found;
-    const std::string output = terminal.Output();
-    std::regex_search(output, found, std::regex("pid=([0-9]+)"));
-    arena = std::stoi(found[1]);
+    // The echo of the typed line shows "pid=$!"; the shell's answer shows the number.
+    auto printedPid = [&] {
+        const std::string& output = terminal.Output();
+        for (auto at = output.find("pid="); at != std::string::npos; at = output.find("pid=", at + 1))
+            if (at + 4 < output.size() && std::isdigit(static_cast<unsigned char>(output[at + 4])))
+                return static_cast<pid_t>(std::stoi(output.substr(at + 4)));
+        return pid_t(-1);
+    };
+    ASSERT_TRUE(WaitUntil(terminal, [&] { return printedPid() > 0; })) << terminal.Output();
+    arena = printedPid();
 
     // In the background it opens its screen and writes the log header without being stopped,
     // and leaves the terminal's modes alone.
