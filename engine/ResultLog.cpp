@@ -1,6 +1,7 @@
 #include "engine/ResultLog.h"
 
-#include <cerrno>
+#include "engine/AppendFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,24 +20,10 @@ const std::string Dashes(62, '-');
 
 // Appends one block. Only the header may create the file: a log that went missing during
 // the series is a failure, not a fresh start that would lose the entries before it.
-// Mode "a" creates a missing file and never empties an existing one; "r+" creates nothing.
 void AppendBlock(const std::string& path, const std::string& text, bool create = false)
 {
-    std::FILE* f = std::fopen(path.c_str(), create ? "a" : "r+");
-    if (f == nullptr) LogFailure(path, "open", errno);
-    if (!create && std::fseek(f, 0, SEEK_END) != 0) {
-        int error = errno;
-        std::fclose(f);
-        LogFailure(path, "open", error);
-    }
-    errno = 0;
-    std::size_t written = std::fwrite(text.data(), 1, text.size(), f);
-    if (written != text.size() || std::fflush(f) != 0) {
-        int error = errno != 0 ? errno : EIO;
-        std::fclose(f);
-        LogFailure(path, "write", error);
-    }
-    if (std::fclose(f) != 0) LogFailure(path, "close", errno != 0 ? errno : EIO);
+    const char* step = "open";
+    if (const int error = AppendToFile(path, text, create, &step); error != 0) LogFailure(path, step, error);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The result log "turnex.log": every run appends a header, one entry per game and the
 // final results. The file is opened and closed for every block, so what was written
-// survives an abnormal end of the run.
+// survives an abnormal end of the run. It is only ever appended to, write-only.
 #include <string>
 
 #include "player/GameData.h"

@@ -10,12 +10,14 @@
 //   ARENA_CLOCK=virtual     Delay advances a virtual clock instead of sleeping.
 //
 // Keys come from the window (text input; Return 13, Escape 27, Backspace 8) and from
-// standard input: a terminal is switched to raw mode without echo for as long as the
-// screen is open, a pipe gives each byte as one key. Function and cursor keys give nothing.
+// standard input: a terminal is switched to raw mode without echo while the screen is open
+// and the program is in the terminal's foreground (a background job leaves the terminal
+// alone and runs on), a pipe gives each byte as one key. Function and cursor keys give nothing.
 // F12 in the window saves a screenshot into the working directory.
 //
-// Closing the window ends the program with status 0. SIGINT, SIGTERM, SIGHUP and SIGQUIT
-// restore the terminal and end the program by the signal. The handlers are installed when
+// Closing the window ends the program with status 0. SIGINT, SIGTERM, SIGHUP and SIGQUIT,
+// and a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), restore the terminal and end the
+// program by the signal; Ctrl-Z restores it and stops. The handlers are installed when
 // the screen opens, and only for signals whose handling is still the default: a module that
 // installs its own SIGTERM handler later (the sound module does, once music plays) keeps it,
 // and its handler ends the program through exit, which closes the screen as below.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The proof steps CI runs after the test suite: short fuzzing (a minute per target), the
-# sanitizer build with the whole test suite and a whole series, and valgrind memcheck on a
-# short series. (The fault tests run with the test suite, under CTest.)
-# Ends with the line "N passed, N failed"; any failed step makes the exit status non-zero.
+# The proof steps, run after the test suite (CI runs both): short fuzzing (a minute per
+# target), the sanitizer build with the whole test suite and a whole series, and valgrind
+# memcheck on a short series. (The fault tests run with the test suite, under CTest.)
+# Installs what is missing first. Ends with the line "N passed, N failed"; any failed step
+# makes the exit status non-zero.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
+bash scripts/setup.sh || exit 1
 
 passed=0
 failed=0

@@ -3,6 +3,8 @@
 #include "tests/common/TextFile.h"
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,6 +86,31 @@ TEST_F(ResultLogDeathTest, UnwritableLogEndsTheProgramNamingTheFile)
     // A folder in place of the log cannot be opened for appending, even by root.
     fs::create_directories(path);
     EXPECT_EXIT(WriteGameEntry(game, 3, path), ::testing::ExitedWithCode(EXIT_FAILURE), "turnex.log.*Is a directory");
+}
+
+TEST_F(ResultLogDeathTest, WriteOnlyLogTakesTheWholeSeries)
+{
+    // A log its owner may append to but not read. Root reads anything, so the writing runs
+    // as an ordinary user, in a child of its own.
+    game.Count = 1;
+    game.Player[1].Name = "Solo";
+    OpenLog(game, path);
+    const uid_t user = getuid() == 0 ? 65534 : getuid();
+    ASSERT_EQ(chown(dir.c_str(), user, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(chown(path.c_str(), user, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+    EXPECT_EXIT(
+        {
+            if (getuid() != user && setuid(user) != 0) std::exit(2);
+            if (std::fopen(path.c_str(), "r") != nullptr) std::exit(3); // would not show the fault
+            for (int g = 1; g <= 74; ++g) WriteGameEntry(game, g, path);
+            WriteFinalResults(game, path);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    const std::string log = ReadTextFile(path);
+    EXPECT_NE(log.find("Game 74\n  0\nFinal results:\n  Player 1 (Solo): 0 points\n\n"), std::string::npos) << log;
 }
 
 TEST_F(ResultLogDeathTest, FullDiskEndsTheProgram)

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -97,11 +98,26 @@ std::string ReadFile(const fs::path& file)
 
 void TArenaProcess::Start(const fs::path& folder, const std::vector<std::string>& env)
 {
+    Launch(folder, env, "arena", nullptr);
+}
+
+void TArenaProcess::StartOnTerminal(TPseudoTerminal& terminal, const fs::path& folder,
+                                    const std::vector<std::string>& env, const std::string& program)
+{
+    ASSERT_TRUE(terminal.Ok());
+    Launch(folder, env, program, &terminal);
+}
+
+void TArenaProcess::Launch(const fs::path& folder, const std::vector<std::string>& env, const std::string& name,
+                           TPseudoTerminal* terminal)
+{
     folder_ = folder;
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     ownChildren_ = DescendantsOf(getpid());
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    int fds[2] = {-1, -1};
+    if (terminal == nullptr) {
+        ASSERT_EQ(pipe(fds), 0);
+    }
     // The inherited environment with the run's own settings in place of any of the same name.
     std::vector<std::string> settings{"ARENA_DISPLAY=headless", "ARENA_CLOCK=virtual"};
     settings.insert(settings.end(), env.begin(), env.end());
@@ -116,14 +132,21 @@ void TArenaProcess::Start(const fs::path& folder, const std::vector<std::string>
     std::vector<char*> envp;
     for (auto& v : vars) envp.push_back(v.data());
     envp.push_back(nullptr);
-    const std::string program = (BuildDir() / "arena").string();
+    const std::string program = (BuildDir() / name).string();
 
     pid_ = fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
-        dup2(fds[0], STDIN_FILENO);
-        close(fds[0]);
-        close(fds[1]);
+        if (terminal != nullptr) {
+            terminal->BecomeControllingTerminal();
+        } else {
+            dup2(fds[0], STDIN_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+        }
+        // A crash leaves no core file behind.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         if (chdir(folder.c_str()) != 0) _exit(126);
         int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -133,6 +156,7 @@ void TArenaProcess::Start(const fs::path& folder, const std::vector<std::string>
         execve(program.c_str(), argv, envp.data());
         _exit(127);
     }
+    if (terminal != nullptr) return;
     close(fds[0]);
     keys_ = fds[1];
     // A closed pipe must not kill the test when arena has gone.
@@ -184,6 +208,16 @@ bool TArenaProcess::WaitForLog(const std::string& text, std::chrono::seconds lim
 }
 
 void TArenaProcess::Signal(int signal) { kill(pid_, signal); }
+
+bool TArenaProcess::Running()
+{
+    int status;
+    if (!ended_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        exit_ = {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status)};
+    }
+    return !ended_;
+}
 
 void TArenaProcess::Key(char key) { [[maybe_unused]] auto n = write(keys_, &key, 1); }
 

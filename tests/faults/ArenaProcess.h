@@ -1,6 +1,7 @@
 #pragma once
 // The real arena program as a child of the test, in a folder of its own: headless, on the
-// virtual clock, keys through a pipe on its standard input, output in files. The test
+// virtual clock, keys through a pipe on its standard input (or a pseudo-terminal), output in
+// files. The test
 // process is a child subreaper, so whatever arena leaves behind comes back to it and can
 // be found and collected.
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 #include <sys/types.h>
+
+#include "tests/faults/PseudoTerminal.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +30,10 @@ class TArenaProcess {
 public:
     // Starts build/arena in folder with extra environment assignments ("NAME=value").
     void Start(const fs::path& folder, const std::vector<std::string>& env = {});
+    // The same with the program in the foreground of terminal, as its session leader, keys
+    // coming from the terminal; program is a file name in the build folder.
+    void StartOnTerminal(TPseudoTerminal& terminal, const fs::path& folder, const std::vector<std::string>& env = {},
+                         const std::string& program = "arena");
     ~TArenaProcess();
 
     pid_t Pid() const { return pid_; }
@@ -34,6 +41,8 @@ public:
     // does within the limit. Woken by the log's changes (inotify), never by a fixed sleep.
     bool WaitForLog(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(120));
     void Signal(int signal);
+    // False once the program has ended (its exit is then kept for Wait).
+    bool Running();
     // Writes one key on the program's standard input.
     void Key(char key);
     // Writes keys until the program ends (each pause of the show may eat the waiting ones).
@@ -50,6 +59,9 @@ public:
     std::string Log() const { return ReadFile(folder_ / "turnex.log"); }
 
 private:
+    void Launch(const fs::path& folder, const std::vector<std::string>& env, const std::string& program,
+                TPseudoTerminal* terminal);
+
     fs::path folder_;
     pid_t pid_ = -1;
     int keys_ = -1;

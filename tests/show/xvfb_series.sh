@@ -25,15 +25,19 @@ ln -s "$build/game/pcx" "$work/pcx"
 ln -s "$build/game/music" "$work/music"
 mkdir "$work/shots"
 
-# A private X server on the first free display number.
+# A private X server on the first free display number. By default an X server resets
+# itself whenever its last client disconnects, and drops a client that connects during the
+# reset: the readiness probe below is such a last client, and arena connects right after
+# it. -noreset keeps the server as it is between clients.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>"$work/xvfb.txt" &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
+# Generous limits: on a loaded machine start-up can take seconds.
+for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -n3 "$work/xvfb.txt")"
 export DISPLAY=":$(head -n1 "$work/display")"
 # The number is written once the server listens; wait until it also answers a client.
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 600); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 
 cd "$work"
@@ -43,7 +47,7 @@ SDL_VIDEODRIVER=x11 ARENA_DISPLAY=window PULSE_SERVER=unix:/nonexistent "$build/
 arena_pid=$!
 
 wid=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   wid=$(xdotool search --name '^arena$' 2>/dev/null | head -n1)
   [ -n "$wid" ] && break
   sleep 0.1

@@ -1,0 +1,69 @@
+// arena with a single seat whose bot crashes on its first move, the way ARENA_CRASH names:
+// "segv" (a write through a null pointer), "stack" (endless recursion), "bus" (a read past
+// the end of a mapped file), "fpe" (an integer division by zero), "abort". The rest of the
+// program is the real one.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/Driver.h"
+#include "player/Guard.h"
+#include "player/Player.h"
+
+namespace {
+
+// Volatile, so that the compiler keeps each faulting access as written.
+volatile int Zero = 0;
+volatile int One = 1;
+volatile int Depth = 0;
+
+int Deeper(int n)
+{
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(n);
+    if (n == -1) return 0; // never: keeps the recursion from being folded away
+    Depth = n;
+    return Deeper(n + 1) + frame[0];
+}
+
+void Crash(const std::string& how)
+{
+    if (how == "segv") {
+        volatile int* volatile nowhere = nullptr;
+        *nowhere = 1;
+    } else if (how == "stack") {
+        Deeper(0);
+    } else if (how == "bus") {
+        std::FILE* empty = std::tmpfile();
+        void* page = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fileno(empty), 0);
+        if (page != MAP_FAILED) Zero = *static_cast<volatile char*>(page);
+    } else if (how == "fpe") {
+        Zero = One / Zero;
+    } else if (how == "abort") {
+        std::abort();
+    }
+}
+
+class TCrashingPlayer : public TDefaultPlayer {
+public:
+    TCrashingPlayer() { Name = "Crasher"; }
+    void MakeMove(TView, std::int16_t& move) override
+    {
+        const char* how = std::getenv("ARENA_CRASH");
+        Crash(how != nullptr ? how : "");
+        move = 0;
+    }
+};
+
+} // namespace
+
+int main()
+{
+    InitGuard();
+    InitTypes();
+    RegisterPlayer(new TCrashingPlayer());
+    return RunDriver();
+}
