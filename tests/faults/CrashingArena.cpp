@@ -12,6 +12,7 @@
 #include "engine/Driver.h"
 #include "player/Guard.h"
 #include "player/Player.h"
+#include "player/Types.h"
 
 namespace {
 
@@ -65,5 +66,5 @@ int main()
     InitGuard();
     InitTypes();
     RegisterPlayer(new TCrashingPlayer());
-    return RunDriver();
+    return RunDriver(std::nullopt);
 }
