@@ -77,7 +77,12 @@ void WriteAll(int fd, const char* data, std::size_t size)
     const rlimit cpu{static_cast<rlim_t>(plan.Limits->CpuSeconds), static_cast<rlim_t>(plan.Limits->CpuSeconds + 5)};
     const rlimit space{static_cast<rlim_t>(plan.Limits->AddressSpace), static_cast<rlim_t>(plan.Limits->AddressSpace)};
     setrlimit(RLIMIT_CPU, &cpu);
+#ifndef __SANITIZE_ADDRESS__
+    // A sanitizer build's own programs reserve terabytes of address space: no limit there.
     setrlimit(RLIMIT_AS, &space);
+#else
+    (void)space;
+#endif
     execve(plan.Argv[0], plan.Argv, plan.Env);
     _exit(127);
 }

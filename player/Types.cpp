@@ -1,5 +1,7 @@
 #include "player/Types.h"
 
+#include <vector>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -80,6 +82,9 @@ int RegisteredCount() { return RegCount; }
 bool ReplaceRegisteredPlayer(int seat, PDefaultPlayer p)
 {
     if (Busy || Committed || p == nullptr || seat < 1 || seat > RegCount || seat > MaxSeats) return false;
+    // A replaced player lives on until the process ends, as every registered player does.
+    static std::vector<PDefaultPlayer> replaced;
+    replaced.push_back(Registered[seat - 1]);
     Registered[seat - 1] = p;
     return true;
 }

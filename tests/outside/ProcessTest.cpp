@@ -170,7 +170,11 @@ TEST(OutsideProcess, StandardErrorLimitsAndProcessGroup)
                              TProcessLimits{}, error);
     ASSERT_TRUE(link) << error;
     const std::string text = errors.WaitFor("[seat 3] last words\n");
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_NE(text.find("[seat 3] cpu 600 space 2097152 group "), std::string::npos) << text;
+#else
+    EXPECT_NE(text.find("[seat 3] cpu 600 space unlimited group "), std::string::npos) << text; // sanitizer build
+#endif
     EXPECT_NE(text.find("[seat 3] last words\n"), std::string::npos) << text;
     const auto at = text.find(" group ");
     ASSERT_NE(at, std::string::npos);
