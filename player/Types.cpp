@@ -83,8 +83,9 @@ bool ReplaceRegisteredPlayer(int seat, PDefaultPlayer p)
 {
     if (Busy || Committed || p == nullptr || seat < 1 || seat > RegCount || seat > MaxSeats) return false;
     // A replaced player lives on until the process ends, as every registered player does.
-    static std::vector<PDefaultPlayer> replaced;
-    replaced.push_back(Registered[seat - 1]);
+    // The list itself is never destroyed, so it still holds them when the process ends.
+    static auto* replaced = new std::vector<PDefaultPlayer>();
+    replaced->push_back(Registered[seat - 1]);
     Registered[seat - 1] = p;
     return true;
 }
