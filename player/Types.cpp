@@ -1,10 +1,9 @@
 #include "player/Types.h"
 
-#include <vector>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "player/GameData.h"
 #include "player/Guard.h"
