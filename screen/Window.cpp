@@ -67,6 +67,14 @@ void Convert(const std::uint8_t* pixels, const std::uint32_t* mapped, const TPre
     }
 }
 
+// One row of pixels, each repeated S times; a fixed factor lets the compiler vectorise it.
+template <int S>
+void Widen(std::uint32_t* out, const std::uint32_t* src, int width)
+{
+    for (int x = 0; x < width; ++x)
+        for (int k = 0; k < S; ++k) out[x * S + k] = src[x];
+}
+
 // Copies a band of the frame into the window surface (locked) at the placement's integer
 // factor and returns the window rectangle it covers.
 SDL_Rect ShowBand(SDL_Surface* target, const TPlacement& place, const TPresentBand& band)
@@ -90,8 +98,14 @@ SDL_Rect ShowBand(SDL_Surface* target, const TPlacement& place, const TPresentBa
             continue;
         }
         auto* out = reinterpret_cast<std::uint32_t*>(row);
-        for (int x = 0; x < width; ++x)
-            for (int k = 0; k < s; ++k) out[x * s + k] = src[x];
+        switch (s) {
+        case 2: Widen<2>(out, src, width); break;
+        case 3: Widen<3>(out, src, width); break;
+        case 4: Widen<4>(out, src, width); break;
+        default:
+            for (int x = 0; x < width; ++x)
+                for (int k = 0; k < s; ++k) out[x * s + k] = src[x];
+        }
         for (int k = 1; k < s; ++k) std::memcpy(row + std::size_t(k) * target->pitch, row, std::size_t(width) * s * 4);
     }
     return dst;

@@ -5,7 +5,9 @@
 #
 # - a whole headless series on the virtual clock (wall time, best of 3), and the same series
 #   in a window under Xvfb at scale 2, on the virtual clock and on the real clock with "0"
-#   held (a key every 20 ms), each against headless in the same run;
+#   held (a key every 20 ms), each against headless in the same run; every series is the
+#   same one (ARENA_SEED=BENCH_SEED, default 2002), and the headless and window runs
+#   alternate so that a change in the machine's load falls on both;
 # - one turn of real games (game_bench): wall time, and under callgrind its instructions
 #   split into bots, rules and drawing;
 # - FlushBatch with 300,000 entries, and presenting the whole screen and one turn's changes
@@ -18,6 +20,8 @@ cd "$(dirname "$0")/../.."
 ROOT=$PWD
 BUILD=${BENCH_BUILD:-$ROOT/build}
 source scripts/proof/series.sh
+# One series for every run: series differ in length from seed to seed.
+export ARENA_SEED=${BENCH_SEED:-2002}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -55,23 +59,13 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || a == "skipp
 rows=()
 row() { rows+=("$(printf '%-44s %14s %14s %8s' "$1" "$2" "$3" "$4")"); }
 
-# --- A whole series ---------------------------------------------------------------------
-best=""
-for i in 1 2 3; do
-  start=$(now)
-  run_series "$BUILD" "$WORK/series" || { echo "series failed: $(tail -n 5 "$WORK/series/err.txt")"; exit 1; }
-  t=$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')
-  best=$(awk -v a="$best" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
-done
-row "whole series, 74 games (best of 3)" "$(fmt "$best")" "" ""
-
-# --- The same series in a window ----------------------------------------------------------
+# --- A whole series, headless and in a window --------------------------------------------
 # A private X server whose size gives the window scale 2.
 xvfb_pid=""
 trap 'rm -rf "$WORK"; [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
 if command -v Xvfb >/dev/null; then
   exec 4>"$WORK/display"
-  Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 4 -noreset -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 fi
@@ -83,16 +77,21 @@ timed_series() {
   series_complete "$WORK/timed" || { echo "series failed ($*): $(tail -n 3 "$WORK/timed/err.txt")" >&2; echo skipped; return; }
   awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }'
 }
+shorter() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "skipped") ? a : (a == "" || b < a) ? b : a }'; }
 # "0" held down: a key every 20 ms on standard input, until the program stops reading.
 hold_zero() { while printf 0 2>/dev/null; do sleep 0.02; done; }
-if [ -s "$WORK/display" ]; then
-  window=(ARENA_DISPLAY=window SDL_VIDEODRIVER=x11 DISPLAY=":$(head -n1 "$WORK/display")")
-  # Best of 3, as the headless series above.
-  t=""
-  for i in 1 2 3; do
-    one=$(timed_series "${window[@]}")
-    t=$(awk -v a="$t" -v b="$one" 'BEGIN { print (b == "skipped") ? a : (a == "" || b < a) ? b : a }')
-  done
+window=()
+[ -s "$WORK/display" ] && window=(ARENA_DISPLAY=window SDL_VIDEODRIVER=x11 DISPLAY=":$(head -n1 "$WORK/display")")
+# Best of 3 each, headless and window runs alternating.
+best="" t=""
+for i in 1 2 3; do
+  one=$(timed_series)
+  [ "$one" = skipped ] && { echo "series failed"; exit 1; }
+  best=$(shorter "$best" "$one")
+  if [ ${#window[@]} -gt 0 ]; then t=$(shorter "$t" "$(timed_series "${window[@]}")"); fi
+done
+row "whole series, 74 games (best of 3)" "$(fmt "$best")" "" ""
+if [ ${#window[@]} -gt 0 ]; then
   row "series in a window (Xvfb, 2x), virtual clock" "$(fmt "$t")" "$(fmt "$best")" "$(ratio "$best" "$t")"
   headless=$(SERIES_INPUT=<(hold_zero) timed_series ARENA_CLOCK=real)
   t=$(SERIES_INPUT=<(hold_zero) timed_series ARENA_CLOCK=real "${window[@]}")
