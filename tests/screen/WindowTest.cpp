@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "screen/Display.h"
+#include "screen/Present.h"
 #include "screen/Window.h"
 
 namespace {
@@ -33,8 +34,8 @@ TEST(WindowTest, ShowsTheScreenInWindowsOfEverySize)
     SetColour(1, 255, 0, 0);
     SetColour(2, 0, 0, 255);
 
-    const std::pair<int, int> sizes[] = {{640, 480}, {1280, 960}, {1400, 1000}, {1920, 1440}, {639, 479},
-                                         {320, 240}, {200, 400},  {700, 100},   {1, 1}};
+    const std::pair<int, int> sizes[] = {{640, 480}, {1280, 960}, {1400, 1000}, {1920, 1440}, {2560, 1920},
+                                         {3200, 2400}, {639, 479}, {320, 240}, {200, 400}, {700, 100}, {1, 1}};
     for (auto [width, height] : sizes) {
         DrawQuarters();
         ResizeWindow(width, height);
@@ -66,7 +67,7 @@ TEST(WindowTest, ShowsTheScreenInWindowsOfEverySize)
         // A change in the bottom-right corner alone: only that part is sent.
         for (int y = 400; y < ScreenHeight; ++y)
             for (int x = 560; x < ScreenWidth; ++x) PutPixel(x, y, 2);
-        PresentScreen();
+        PresentNow();
         if (areaW >= 8 && areaH >= 8) {
             EXPECT_EQ(WindowPixel(left + areaW - 1, top + areaH - 1), Blue) << what;
             EXPECT_EQ(WindowPixel(left + areaW * 3 / 4, top + areaH * 3 / 4), Red) << what;

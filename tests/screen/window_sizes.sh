@@ -3,4 +3,4 @@
 #   window_sizes.sh WINDOW_TESTS_PROGRAM
 set -uo pipefail
 command -v xvfb-run >/dev/null || { echo "SKIP: xvfb-run not installed"; exit 77; }
-SDL_VIDEODRIVER=x11 exec xvfb-run -a -s "-screen 0 2000x1600x24 -nolisten tcp" "$1"
+SDL_VIDEODRIVER=x11 exec xvfb-run -a -s "-screen 0 3300x2500x24 -nolisten tcp" "$1"
