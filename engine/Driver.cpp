@@ -4,20 +4,17 @@
 #include <string>
 
 #include "engine/Keys.h"
-#include "engine/Magic.h"
 #include "engine/ResultLog.h"
+#include "engine/Screenshots.h"
 #include "engine/Seed.h"
+#include "engine/SeriesRunner.h"
 #include "engine/Show.h"
 #include "engine/TurnLoop.h"
-#include "player/Guard.h"
-#include "player/Random.h"
 #include "player/Types.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
 
 namespace {
-
-constexpr int GamesPerSeries = 74;
 
 void WriteLine(std::string_view text)
 {
@@ -25,39 +22,46 @@ void WriteLine(std::string_view text)
     std::fputc('\n', stdout);
 }
 
+// The series on screen with the show around it.
+class TShowHooks : public TSeriesHooks {
+public:
+    void SeriesStarting(TGameData& game) override
+    {
+        WriteLine("Registered players:");
+        for (int i = 1; i <= game.Count; ++i) WriteLine("  " + game.Player[i].Name.Str());
+        std::fflush(stdout);
+        SoundSetUp();
+        StartGraphics();
+    }
+    void GamesStarting(TGameData&) override
+    {
+        Intro();
+        LoadResources();
+    }
+    void GameStarted(TGameData& game, int g) override { ShowGameStart(game, g); }
+    bool TurnPlayed(TGameData& game, int, int, const TTurnFlags& flags) override
+    {
+        return ShowTurn(game, flags, turnDelay_);
+    }
+    void GameEnded(TGameData&, int g) override { SaveShowScreenshot(GameScreenshotName(g)); }
+
+private:
+    std::int16_t turnDelay_ = DefaultTurnDelay;
+};
+
 } // namespace
 
 int RunDriver(std::optional<std::uint64_t> seed)
 {
     WriteLine("Turnex 2002 (1): Grimbolt");
     std::fflush(stdout);
-    std::string magic; // never printed nor stored anywhere else
     if (!seed) {
         seed = SeedFromClock();
         std::fprintf(stderr, "arena: seed %llu (ARENA_SEED=%llu plays this series again)\n",
                      static_cast<unsigned long long>(*seed), static_cast<unsigned long long>(*seed));
     }
-    SeedSeries(*seed);
-    magic = MakeMagic();
-    if (!SetMagic(magic)) Fatal("Somebody has changed my magic!");
-    if (!Unlock(magic)) Fatal("Validate failed!");
-    GameData->Count = 0;
-    CommitPlayers(magic);
-
-    WriteLine("Registered players:");
-    for (int i = 1; i <= GameData->Count; ++i) WriteLine("  " + GameData->Player[i].Name.Str());
-    std::fflush(stdout);
-
-    SoundSetUp();
-    StartGraphics();
-    OpenLog(*GameData);
-    std::int16_t turnDelay = DefaultTurnDelay;
-    Intro();
-    LoadResources();
-
-    for (int g = 1; g <= GamesPerSeries; ++g) PlayGame(g, magic, turnDelay);
-    WriteFinalResults(*GameData);
-
+    TShowHooks show;
+    PlaySeededSeries(TSeriesPlan{*seed, GamesPerSeries, LogFileName}, show);
     Outro();
     CloseGraphics();
     return 0;

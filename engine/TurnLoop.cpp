@@ -15,34 +15,36 @@ void ShowViews(const TGameData& game)
     for (int i = 1; i <= ContestantSeats && i <= game.Count; ++i) ShowView(BuildView(game, i), (i - 1) * 6 + 1);
 }
 
-void StartGame(TGameData& game, int g, std::string_view magic)
+} // namespace
+
+void ShowGameStart(TGameData& game, int g)
 {
-    PrepareGame(game, magic);
     ShowGameTitle(g);
     DrawBoard(game, false);
     for (int i = 1; i <= ContestantSeats; ++i) DrawStatus(game, i);
     ShowViews(game);
 }
 
-} // namespace
+bool ShowTurn(TGameData& game, const TTurnFlags& flags, std::int16_t& turnDelay)
+{
+    DrawChanges(game);
+    for (int i = 1; i <= ContestantSeats; ++i) UpdateStatus(game, i, !flags.Eaten[i]);
+    ShowViews(game);
+    if (KeyPressed() && ApplyGameKey(ReadKey(), turnDelay)) return false; // "Q": no delay, no more turns
+    Delay(turnDelay);
+    return true;
+}
 
 void PlayGame(int g, std::string_view magic, std::int16_t& turnDelay)
 {
     TGameData& game = *GameData; // the engine's own copy of the pointer for the whole game
-    StartGame(game, g, magic);
-
+    PrepareGame(game, magic);
+    ShowGameStart(game, g);
     for (int turn = 1; turn <= TurnsPerGame; ++turn) {
         TTurnFlags flags{};
         PlayTurn(game, flags, magic);
-
-        DrawChanges(game);
-        for (int i = 1; i <= ContestantSeats; ++i) UpdateStatus(game, i, !flags.Eaten[i]);
-        ShowViews(game);
-
-        if (KeyPressed() && ApplyGameKey(ReadKey(), turnDelay)) break; // "Q": no delay, no more turns
-        Delay(turnDelay);
+        if (!ShowTurn(game, flags, turnDelay)) break;
     }
-
     SaveShowScreenshot(GameScreenshotName(g));
     WriteGameEntry(game, g);
 }

@@ -2,51 +2,52 @@
 
 #include <vector>
 
-#include "engine/Game.h"
-#include "engine/Magic.h"
-#include "engine/ResultLog.h"
-#include "engine/Seed.h"
 #include "eval/SeriesResult.h"
 #include "outside/Seats.h"
-#include "player/Guard.h"
-#include "player/Types.h"
+
+namespace {
+
+// Reports the seats, every game's running totals and the outside seats' bad turns.
+class TReportHooks : public TSeriesHooks {
+public:
+    TReportHooks(const std::function<void()>& setUpSeats, const std::function<void(const std::string&)>& report)
+        : setUpSeats_(setUpSeats), report_(report)
+    {
+    }
+    void SeatPlayers() override { setUpSeats_(); }
+    void SeriesStarting(TGameData& game) override
+    {
+        for (int i = 1; i <= game.Count; ++i) report_(SeatLine(i, game.Player[i].Name.Str()));
+    }
+    void GameEnded(TGameData& game, int g) override
+    {
+        std::vector<std::int32_t> totals;
+        for (int i = 1; i <= game.Count; ++i) totals.push_back(game.Player[i].Points);
+        report_(GameLine(g, totals));
+    }
+    void SeriesEnded(TGameData& game) override
+    {
+        std::vector<int> bad;
+        bool outside = false;
+        for (int i = 1; i <= game.Count; ++i) {
+            const TOutsidePlayer* p = OutsideSeat(i);
+            outside = outside || p != nullptr;
+            bad.push_back(p != nullptr ? p->BadTurns() : -1);
+        }
+        if (outside) report_(BadTurnsLine(bad));
+        report_(EndLine);
+    }
+
+private:
+    const std::function<void()>& setUpSeats_;
+    const std::function<void(const std::string&)>& report_;
+};
+
+} // namespace
 
 void PlaySeries(const TSeriesPlan& plan, const std::function<void()>& setUpSeats,
                 const std::function<void(const std::string&)>& report)
 {
-    // The start-up of the driver, draw for draw.
-    SeedSeries(plan.Seed);
-    const std::string magic = MakeMagic();
-    if (!SetMagic(magic)) Fatal("Somebody has changed my magic!");
-    if (!Unlock(magic)) Fatal("Validate failed!");
-    GameData->Count = 0;
-    setUpSeats();
-    CommitPlayers(magic);
-
-    TGameData& game = *GameData;
-    for (int i = 1; i <= game.Count; ++i) report(SeatLine(i, game.Player[i].Name.Str()));
-    const bool log = !plan.LogPath.empty();
-    if (log) OpenLog(game, plan.LogPath);
-
-    for (int g = 1; g <= plan.Games; ++g) {
-        PrepareGame(game, magic);
-        for (int turn = 1; turn <= TurnsPerGame; ++turn) {
-            TTurnFlags flags{};
-            PlayTurn(game, flags, magic);
-        }
-        if (log) WriteGameEntry(game, g, plan.LogPath);
-        std::vector<std::int32_t> totals;
-        for (int i = 1; i <= game.Count; ++i) totals.push_back(game.Player[i].Points);
-        report(GameLine(g, totals));
-    }
-    if (log) WriteFinalResults(game, plan.LogPath);
-    std::vector<int> bad;
-    bool outside = false;
-    for (int i = 1; i <= game.Count; ++i) {
-        const TOutsidePlayer* p = OutsideSeat(i);
-        outside = outside || p != nullptr;
-        bad.push_back(p != nullptr ? p->BadTurns() : -1);
-    }
-    if (outside) report(BadTurnsLine(bad));
-    report(EndLine);
+    TReportHooks hooks(setUpSeats, report);
+    PlaySeededSeries(plan, hooks);
 }

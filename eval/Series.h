@@ -1,18 +1,13 @@
 #pragma once
 // One series without screen or sound, in the order of draws arena uses: the same seed
 // gives the same games, points and result log as ARENA_SEED=seed arena.
-#include <cstdint>
 #include <functional>
 #include <string>
 
-struct TSeriesPlan {
-    std::uint64_t Seed = 0;
-    int Games = 74;
-    std::string LogPath; // the series' result log goes here when not empty
-};
+#include "engine/SeriesRunner.h"
 
 // Runs in a process of its own whose registrations are made and not yet committed.
-// setUpSeats runs right before the registrations are committed into the seats (where a
-// seat can be replaced); report gets every report line (SeriesResult.h) as it is ready.
+// setUpSeats runs right before the registrations are committed (where a seat can be
+// replaced); report gets every report line (SeriesResult.h) as it is ready.
 void PlaySeries(const TSeriesPlan& plan, const std::function<void()>& setUpSeats,
                 const std::function<void(const std::string&)>& report);
