@@ -2,13 +2,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/AppendFile.h"
 #include "engine/Driver.h"
 #include "engine/Modules.h"
 #include "engine/Seed.h"
 #include "outside/Seats.h"
+#include "outside/StandardDescriptors.h"
 
 int main()
 {
+    OpenStandardDescriptors();
+    IgnoreFileSizeSignal();
     // A bad seed is refused before anything is printed or started.
     std::uint64_t seed = 0;
     bool given = false;
@@ -29,6 +33,12 @@ int main()
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return 2;
     }
+    if (!CheckSandbox(outside, "ARENA_SANDBOX=off", problem)) {
+        std::fprintf(stderr, "arena: %s\n", problem.c_str());
+        return 2;
+    }
+    if (outside.Any() && !outside.Sandboxed)
+        std::fprintf(stderr, "arena: ARENA_SANDBOX=off: the seat programs run without a sandbox, with every right of this user\n");
     InitModules();
     if (outside.Any() && !SeatOutsidePrograms(outside, problem)) {
         std::fprintf(stderr, "arena: %s\n", problem.c_str());

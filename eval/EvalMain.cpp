@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/AppendFile.h"
 #include "engine/Seed.h"
 #include "eval/Json.h"
 #include "eval/Plot.h"
@@ -14,6 +15,7 @@
 #include "eval/Series.h"
 #include "eval/Summary.h"
 #include "eval/Terminal.h"
+#include "outside/StandardDescriptors.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +53,8 @@ bool WriteText(const std::string& path, const std::string& text, bool append = f
 
 int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
 {
+    OpenStandardDescriptors();
+    IgnoreFileSizeSignal();
     const TParsed parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.Error.empty()) return Refuse(parsed.Error);
     TEvalOptions options = parsed.Options;
@@ -69,6 +73,18 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         before = RunFromJson(text, error);
         if (!before) return Refuse("--compare: " + options.Compare + ": " + error);
     }
+
+    std::string problem;
+    if (!CheckSandbox(options.Outside, "--no-sandbox", problem)) return Refuse(problem);
+    if (options.Outside.Any() && !options.Outside.Sandboxed)
+        std::fprintf(stderr, "arena-eval: --no-sandbox: the seat programs run without a sandbox, with every right of this user\n");
+    std::string seatFolder; // a temporary home for the seat folders, removed at the end
+    if (options.Outside.Any() && options.SeatDirs.empty()) {
+        seatFolder = MakeTempFolder();
+        if (seatFolder.empty()) return Refuse("cannot make a temporary folder for the seat programs");
+        options.SeatDirs = seatFolder;
+    }
+    if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
 
     QuietStartUp(hooks.InitModules, "sizeof(tview) = ");
 
@@ -124,6 +140,10 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         }
         std::error_code ignored;
         fs::remove_all(logFolder, ignored);
+    }
+    if (!seatFolder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(seatFolder, ignored);
     }
 
     if (outcome.Interrupted) return 128 + (signal != 0 ? signal : 2);
