@@ -1,6 +1,7 @@
 #include "eval/EvalMain.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -136,7 +137,14 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     if (!logFolder.empty()) {
         for (const auto& r : finished) {
             std::string text;
-            if (ReadText(logOf(r.Seed), text)) written &= WriteText(options.Log, text, true);
+            if (!ReadText(logOf(r.Seed), text)) continue;
+            // Each series whole or not at all, as arena writes its entries.
+            const char* step = "open";
+            if (const int error = AppendToFile(options.Log, text, true, &step); error != 0) {
+                std::fprintf(stderr, "arena-eval: cannot %s %s: %s\n", step, options.Log.c_str(), std::strerror(error));
+                written = false;
+                break;
+            }
         }
         std::error_code ignored;
         fs::remove_all(logFolder, ignored);
