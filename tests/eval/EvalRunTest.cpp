@@ -84,8 +84,8 @@ TEST_F(EvalRun, PlaysExactlyTheSeriesArenaPlaysWithTheSameSeed)
     EXPECT_NE(run.Out.find("\nBest contestant: "), std::string::npos);
     EXPECT_EQ(run.Err, "");
     const std::string json = ReadTextFile(dir / "run.json");
-    EXPECT_NE(json.find("{\"seed\": 31, \"points\": ["), std::string::npos);
-    EXPECT_NE(json.find("{\"seed\": 32, \"points\": ["), std::string::npos);
+    EXPECT_NE(json.find("{\"seed\":31,\"points\":["), std::string::npos);
+    EXPECT_NE(json.find("{\"seed\":32,\"points\":["), std::string::npos);
 }
 
 TEST_F(EvalRun, ACrashingWorkerLosesOnlyItsSeries)
@@ -99,8 +99,8 @@ TEST_F(EvalRun, ACrashingWorkerLosesOnlyItsSeries)
         << run.Out;
     EXPECT_NE(run.Out.find("   1  Walker A"), std::string::npos);
     const std::string json = ReadTextFile(dir / "run.json");
-    EXPECT_NE(json.find("{\"seed\": 11, \"failed\": \"SIGSEGV (Segmentation fault)\"}"), std::string::npos) << json;
-    EXPECT_NE(json.find("{\"seed\": 12, \"points\": "), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"seed\":11,\"failed\":\"SIGSEGV (Segmentation fault)\"}"), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"seed\":12,\"points\":"), std::string::npos) << json;
 }
 
 TEST_F(EvalRun, CompareAnswersBetterOrLuck)
