@@ -100,5 +100,9 @@ std::vector<PDefaultPlayer> CollectRegistrations(void (*unit)())
     Collecting = &players;
     unit();
     Collecting = nullptr;
+    // Every player lives until the process ends, also one that never takes a seat: the list
+    // is never destroyed, so it still holds them then.
+    static auto* collected = new std::vector<PDefaultPlayer>();
+    collected->insert(collected->end(), players.begin(), players.end());
     return players;
 }
