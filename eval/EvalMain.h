@@ -14,8 +14,8 @@ struct TEvalHooks {
     // Seats that name a compiled bot ("@NAME"): taken out of the outside seats before
     // anything looks at those, then seated once, right after InitModules and before any
     // series. Each gives an error text when a seat cannot be given so.
-    std::function<std::string(TOutsideConfig& outside)> TakeNamedSeats;
-    std::function<std::string()> SeatNamedBots;
+    std::function<std::string(TOutsideConfig& outside)> TakeNamedSeats = nullptr;
+    std::function<std::string()> SeatNamedBots = nullptr;
 };
 
 int EvalMain(int argc, char** argv, const TEvalHooks& hooks);
