@@ -58,12 +58,16 @@ TEST_F(MusicTest, TrackPlaysOnTheServerAndEndsWithTheFile)
 TEST_F(MusicTest, MusicIsAudibleOnTheSink)
 {
     ASSERT_LT(MonitorLevel(0.1), 10.0) << "the sink is silent before the music";
+    TMonitorRecorder recorder;
+    recorder.Start();
     MP3Init();
     const int handle = Track(MP3Play(longMp3.c_str(), 256, 256, 0));
     ASSERT_EQ(MP3IsPlaying(handle), 1);
-    // A 440 Hz tone at half loudness has a level of about 11600.
-    EXPECT_GT(MonitorLevel(0.4), 3000.0);
+    // However long a busy machine takes to start the stream, a fifth of a second of it is heard.
+    EXPECT_TRUE(Eventually([&] { return AudibleSeconds(recorder.Heard()) >= 0.2; }));
     EXPECT_EQ(MP3Stop(handle), 0);
+    // A 440 Hz tone at half loudness has a level of about 11600.
+    EXPECT_GT(AudibleLevel(recorder.Stop()), 3000.0);
     EXPECT_TRUE(Eventually([&] { return !Listed(StreamName(handle)); }));
 }
 
@@ -231,8 +235,13 @@ TEST_F(MusicTest, TrackPlaysToItsLastSample)
     const int handle = Track(MP3Play(longMp3.c_str(), 256, 256, 0));
     ASSERT_GT(handle, 0);
     ASSERT_TRUE(Eventually([&] { return MP3WaitEnd(handle, 100) == 1; }));
-    // The sink's last block reaches its monitor a moment after the stream has played out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a real server: real time
+    // The sink's last block reaches its monitor a moment after the stream has played out,
+    // later on a busy machine: the recording goes on until the tone has been heard and the
+    // sink is quiet again.
+    EXPECT_TRUE(Eventually([&] {
+        const std::vector<std::int16_t> heard = recorder.Heard();
+        return AudibleSeconds(heard) > 1.4 && QuietSecondsAtEnd(heard) >= 0.3;
+    }));
     const double audible = AudibleSeconds(recorder.Stop());
     // 1.5 s of tone; the pipe alone holds over a third of a second of it.
     EXPECT_GT(audible, 1.4);
