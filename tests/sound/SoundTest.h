@@ -48,4 +48,8 @@ protected:
     static std::string musicFolder; // every music file of the tests, ends in '/'
     static std::string shortMp3; // 0.5 s
     static std::string longMp3;  // 1.5 s
+    // 5 s, made on first use: for a track that must still play when the test acts on it,
+    // however late a busy machine lets the test get there. Ask for it before MP3Init: the
+    // encoder's end would count as an ended track.
+    static const std::string& LastingMp3();
 };
