@@ -7,7 +7,13 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-3}
-bash scripts/build.sh || exit 1
+built=$(mktemp)
+if ! bash scripts/build.sh >"$built" 2>&1; then
+  tail -n 40 "$built"
+  rm -f "$built"
+  exit 1
+fi
+rm -f "$built"
 
 # The disk writer writes next to the build, on the disk the tests use.
 work=$(mktemp -d "$PWD/build/under-load.XXXXXX")
