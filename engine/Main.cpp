@@ -1,11 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/Driver.h"
 #include "engine/Modules.h"
 #include "engine/Seed.h"
 #include "outside/Seats.h"
+#include "replay/Recorder.h"
 
 int main()
 {
@@ -29,12 +32,24 @@ int main()
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return 2;
     }
+    // ARENA_REPLAY: the series is recorded into this file, game by game. A file that cannot
+    // be created is refused before anything starts.
+    std::unique_ptr<TReplayRecorder> recorder;
+    if (const char* path = std::getenv("ARENA_REPLAY"); path && *path) {
+        std::FILE* f = std::fopen(path, "wb");
+        if (!f) {
+            std::fprintf(stderr, "arena: cannot create the replay file \"%s\": %s\n", path, std::strerror(errno));
+            return 2;
+        }
+        std::fclose(f);
+        recorder = std::make_unique<TReplayRecorder>(path);
+    }
     InitModules();
     if (outside.Any() && !SeatOutsidePrograms(outside, problem)) {
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return 2;
     }
-    const int status = RunDriver(given ? std::optional<std::uint64_t>(seed) : std::nullopt);
+    const int status = RunDriver(given ? std::optional<std::uint64_t>(seed) : std::nullopt, recorder.get());
     if (outside.Any()) std::fprintf(stderr, "arena: %s\n", OutsideReport().c_str());
     return status;
 }
