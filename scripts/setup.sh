@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core
   python3
   clang libclang-rt-14-dev valgrind
+  zlib1g-dev nlohmann-json3-dev chromium
 )
 
 SUDO=""
