@@ -12,6 +12,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/Trace.h"
 #include "replay/Viewer.h"
+#include "screen/Display.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
 
@@ -26,16 +27,24 @@ int Fail(const std::string& text)
 }
 
 // The game's pictures: in the working folder, as for arena, or in game/ next to the program.
-bool GoToGameFiles(const char* argv0)
+// Loads them from there and comes back, so that F12 screenshots land where the user is.
+bool LoadGameFiles(const char* argv0)
 {
-    if (fs::exists("pcx/background.pcx")) return true;
+    if (fs::exists("pcx/background.pcx")) {
+        LoadResources();
+        return true;
+    }
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (error) exe = fs::absolute(argv0, error);
     const fs::path game = exe.parent_path() / "game";
     if (!fs::exists(game / "pcx/background.pcx")) return false;
+    const fs::path here = fs::current_path(error);
     fs::current_path(game, error);
-    return !error;
+    if (error) return false;
+    LoadResources();
+    fs::current_path(here, error);
+    return true;
 }
 
 std::string Absolute(const std::string& path)
@@ -83,9 +92,9 @@ int main(int argc, char** argv)
     // Everything else draws the game screen.
     const bool window = options.Frames.empty() && options.Html.empty();
     if (!window) setenv("ARENA_DISPLAY", "headless", 1);
-    if (!GoToGameFiles(argv[0])) return Fail("cannot find the game's pictures (pcx/) here or in game/ next to the program");
+    SetScreenTitle("arena-replay");
     StartGraphics();
-    LoadResources();
+    if (!LoadGameFiles(argv[0])) return Fail("cannot find the game's pictures (pcx/) here or in game/ next to the program");
     TReplayCursor cursor(replay);
     int status = 0;
     if (!options.Frames.empty()) status = WriteFrames(cursor, options.Frames, options.Out, options.Overlay);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int PathTurns = 20;
 constexpr int Cell = 16;
+constexpr int BoxTextWidth = 150; // room for "brick right late" under the view
 
 void Box(int x, int y, int w, int h, int colour)
 {
@@ -73,11 +74,13 @@ TOverlayScope::TOverlayScope(TReplayCursor& cursor, int seat)
     // The view, in the board's corner nearest the seat's panel.
     const TPanelLayout& panel = PanelLayout(seat);
     const int side = 5 * Cell + 8;
-    const int bx = panel.DirX > 0 ? BoardLeft + 8 : BoardLeft + 33 * Cell - 8 - side;
+    const int bx = panel.DirX > 0 ? BoardLeft + 8 : BoardLeft + 33 * Cell - 8 - BoxTextWidth;
     const int by = panel.DirY > 0 ? BoardTop + 8 : BoardTop + 27 * Cell - 8 - side - 40;
     const TView view = BuildView(game, seat);
     Box(bx, by, side, side + 40, 0);
     Frame(bx, by, side, side + 40, colour);
+    Box(bx + side - 2, by + side, BoxTextWidth - side + 2, 40, 0);
+    Frame(bx, by + side - 2, BoxTextWidth, 42, colour);
     for (int dx = -2; dx <= 2; ++dx)
         for (int dy = -2; dy <= 2; ++dy) DrawViewCell(game, view.At(dx, dy), bx + 4 + (dx + 2) * Cell, by + 4 + (dy + 2) * Cell);
 
@@ -93,8 +96,10 @@ TOverlayScope::TOverlayScope(TReplayCursor& cursor, int seat)
         }
         if (!flags.Asked[seat] || flags.Answer[seat] != record.Move[seat]) moved = std::string("did ") + MoveName(record.Move[seat]);
     }
+    BeginBatch(); // text is drawn through the batch, as the panels draw theirs
     DrawTextIn(bx + 4, by + side + 16, answer, Font, 76 + 5 * seat, true);
     if (!moved.empty()) DrawTextIn(bx + 4, by + side + 34, moved, Font, 76 + 5 * seat, true);
+    FlushBatch();
 }
 
 TOverlayScope::~TOverlayScope()

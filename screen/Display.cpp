@@ -197,6 +197,8 @@ std::int64_t ClockMs()
 
 void SetDelayHook(std::function<void(int)> hook) { DelayHook = std::move(hook); }
 void UseStandardInputKeys(bool use) { StandardInputKeys = use; }
+void UseCursorKeys(bool use) { SetCursorKeys(use); }
+void SetScreenTitle(const std::string& title) { SetWindowTitle(title); }
 void PresentScreen()
 {
     MarkFrameChanged();

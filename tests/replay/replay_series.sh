@@ -1,27 +1,25 @@
 #!/usr/bin/env bash
-# Records a whole seeded series with ARENA_REPLAY while it saves every game's last frame,
-# then checks what arena-replay makes of the file and of damaged copies of it:
+# What arena-replay makes of a recorded seeded series (record_series.sh) and of damaged
+# copies of it:
 #  - the file is small and reads back whole;
 #  - the replay's frame at the end of every game equals the live screenshot, byte for byte;
 #  - the trace of a game tells the same points as the result log;
 #  - cut, corrupt, newer and foreign files give a message and status 2, and a file cut in
 #    the middle still shows its complete games.
-# Usage: replay_series.sh BUILD_DIR
+# Usage: replay_series.sh BUILD_DIR RECORDED_DIR
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
+recorded=$(cd "$2" && pwd)
 seed=2002
-source "$here/../../scripts/proof/series.sh"
 work=$(mktemp -d /tmp/arena-replay.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 replay="$build/arena-replay"
-
-mkdir "$work/live" "$work/frames"
-run_series "$build" "$work/run" ARENA_SEED=$seed ARENA_SCREENSHOTS="$work/live" ARENA_REPLAY="$work/series.arp" ||
-  fail "arena ended with status $?: $(tail -n 3 "$work/run/err.txt")"
-series_complete "$work/run" || fail "the series did not finish"
-grep -q "replay" "$work/run/err.txt" && fail "the recorder complained: $(grep replay "$work/run/err.txt")"
+[ -s "$recorded/series.arp" ] || fail "no recorded series in $recorded"
+mkdir "$work/frames"
+cp "$recorded/series.arp" "$work/series.arp"
+ln -s "$recorded/live" "$work/live"
+ln -s "$recorded/run" "$work/run"
 
 size=$(stat -c %s "$work/series.arp")
 [ "$size" -le 1000000 ] || fail "the replay of 74 games takes $size bytes, more than 1 MB"
