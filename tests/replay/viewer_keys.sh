@@ -88,15 +88,17 @@ cmp -s "$shot" frames/game-02-turn-500.png || fail "the F12 screenshot differs f
 ARENA_DISPLAY=headless "$build/arena-replay" "$recorded/series.arp" --frames 2:500 --out frames || fail "--frames: status $?"
 cmp -s "$shot" frames/game-02-turn-500.png && fail "the overlay shows nothing"
 
-# The overlay off again, then play: from game 2's end the series runs into game 3.
-key 2
-expect "arena-replay: game 2 turn 500/500, paused, 0 ms"
+# The overlay off again, the slowest speed, then play: from game 2's end the series runs
+# into game 3 (at 800 ms a turn it stays there long enough to be seen).
+key 2 Down Down Down Down Down Down Down
+expect "arena-replay: game 2 turn 500/500, paused, 800 ms"
 key space
+playing='arena-replay: game 3 turn [1-9][0-9]*/500, playing, 800 ms'
 for _ in $(seq 600); do
-  case "$(title)" in "arena-replay: game 3 turn "[1-9]*", playing, 0 ms") break ;; esac
+  [[ "$(title)" =~ ^$playing$ ]] && break
   sleep 0.1
 done
-case "$(title)" in "arena-replay: game 3 turn "[1-9]*", playing, 0 ms") ;; *) fail "not playing on: $(title)" ;; esac
+[[ "$(title)" =~ ^$playing$ ]] || fail "not playing on: $(title)"
 key space
 for _ in $(seq 600); do case "$(title)" in *paused*) break ;; esac; sleep 0.1; done
 case "$(title)" in *paused*) ;; *) fail "space did not pause: $(title)" ;; esac
