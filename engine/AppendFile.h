@@ -3,8 +3,12 @@
 // system calls of the result log.
 #include <string>
 
-// Writes text to the end of the file at path, opened write-only in append mode: no read
+// Writes text to the end of the file at path, whole or not at all, opened write-only in append mode: no read
 // permission is needed, and bytes another writer appended meanwhile are never overwritten.
 // With create a missing file is made; without, a missing file is an error. Returns 0, or
 // the error number with *step naming what failed ("open", "write" or "close").
 int AppendToFile(const std::string& path, const std::string& text, bool create, const char** step);
+
+// A file-size limit then fails the write with an error, like a full disk, instead of
+// killing the program without a word.
+void IgnoreFileSizeSignal();

@@ -4,14 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/AppendFile.h"
 #include "engine/Driver.h"
 #include "engine/Modules.h"
 #include "engine/Seed.h"
 #include "outside/Seats.h"
+#include "outside/StandardDescriptors.h"
 #include "replay/Recorder.h"
 
 int main()
 {
+    OpenStandardDescriptors();
+    IgnoreFileSizeSignal();
     // A bad seed is refused before anything is printed or started.
     std::uint64_t seed = 0;
     bool given = false;
@@ -32,6 +36,12 @@ int main()
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return 2;
     }
+    if (!CheckSandbox(outside, "ARENA_SANDBOX=off", problem)) {
+        std::fprintf(stderr, "arena: %s\n", problem.c_str());
+        return 2;
+    }
+    if (outside.Any() && !outside.Sandboxed)
+        std::fprintf(stderr, "arena: ARENA_SANDBOX=off: the seat programs run without a sandbox, with every right of this user\n");
     // ARENA_REPLAY: the series is recorded into this file, game by game. A file that cannot
     // be created is refused before anything starts.
     std::unique_ptr<TReplayRecorder> recorder;

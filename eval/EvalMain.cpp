@@ -1,11 +1,13 @@
 #include "eval/EvalMain.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "engine/AppendFile.h"
 #include "engine/Seed.h"
 #include "eval/Json.h"
 #include "eval/Plot.h"
@@ -14,6 +16,7 @@
 #include "eval/Series.h"
 #include "eval/Summary.h"
 #include "eval/Terminal.h"
+#include "outside/StandardDescriptors.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +54,8 @@ bool WriteText(const std::string& path, const std::string& text, bool append = f
 
 int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
 {
+    OpenStandardDescriptors();
+    IgnoreFileSizeSignal();
     const TParsed parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.Error.empty()) return Refuse(parsed.Error);
     TEvalOptions options = parsed.Options;
@@ -69,6 +74,18 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         before = RunFromJson(text, error);
         if (!before) return Refuse("--compare: " + options.Compare + ": " + error);
     }
+
+    std::string problem;
+    if (!CheckSandbox(options.Outside, "--no-sandbox", problem)) return Refuse(problem);
+    if (options.Outside.Any() && !options.Outside.Sandboxed)
+        std::fprintf(stderr, "arena-eval: --no-sandbox: the seat programs run without a sandbox, with every right of this user\n");
+    std::string seatFolder; // a temporary home for the seat folders, removed at the end
+    if (options.Outside.Any() && options.SeatDirs.empty()) {
+        seatFolder = MakeTempFolder();
+        if (seatFolder.empty()) return Refuse("cannot make a temporary folder for the seat programs");
+        options.SeatDirs = seatFolder;
+    }
+    if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
 
     QuietStartUp(hooks.InitModules, "sizeof(tview) = ");
 
@@ -120,10 +137,21 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     if (!logFolder.empty()) {
         for (const auto& r : finished) {
             std::string text;
-            if (ReadText(logOf(r.Seed), text)) written &= WriteText(options.Log, text, true);
+            if (!ReadText(logOf(r.Seed), text)) continue;
+            // Each series whole or not at all, as arena writes its entries.
+            const char* step = "open";
+            if (const int error = AppendToFile(options.Log, text, true, &step); error != 0) {
+                std::fprintf(stderr, "arena-eval: cannot %s %s: %s\n", step, options.Log.c_str(), std::strerror(error));
+                written = false;
+                break;
+            }
         }
         std::error_code ignored;
         fs::remove_all(logFolder, ignored);
+    }
+    if (!seatFolder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(seatFolder, ignored);
     }
 
     if (outcome.Interrupted) return 128 + (signal != 0 ? signal : 2);

@@ -66,6 +66,15 @@ const std::vector<TOptionRow> Rows = {
      [](TEvalOptions& o, std::string_view v) { return Number("--move-ms", v, 1, 600000, o.Outside.Limits.MoveMs); }},
     {"--start-ms", "MS", "time for its name and the first answer of every game (default 2000)",
      [](TEvalOptions& o, std::string_view v) { return Number("--start-ms", v, 1, 600000, o.Outside.Limits.StartMs); }},
+    {"--hang-ms", "MS", "a --seat program silent for this long is ended (default 10000)",
+     [](TEvalOptions& o, std::string_view v) { return Number("--hang-ms", v, 1, 600000, o.Outside.Limits.HangMs); }},
+    {"--no-sandbox", "", "run --seat programs without a sandbox (for debugging your own program)",
+     [](TEvalOptions& o, std::string_view) -> std::optional<std::string> {
+         o.Outside.Sandboxed = false;
+         return std::nullopt;
+     }},
+    {"--seat-dirs", "DIR", "keep each --seat program's folder as DIR/SEED/N (default: removed after the run)",
+     [](TEvalOptions& o, std::string_view v) { return FileName("--seat-dirs", v, o.SeatDirs); }},
     {"--help", "", "show this help",
      [](TEvalOptions& o, std::string_view) -> std::optional<std::string> {
          o.Help = true;

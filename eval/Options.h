@@ -19,6 +19,7 @@ struct TEvalOptions {
     std::string Log;     // append every series in the result-log format here
     std::string Plot;    // draw the table as an SVG chart here
     TOutsideConfig Outside; // contestant seats played by outside programs, and their time limits
+    std::string SeatDirs;   // the seat programs' folders go here, one per series; empty: a temporary folder
     bool Help = false;
 };
 

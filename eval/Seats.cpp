@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <string>
 
-void SetUpSeats(const TEvalOptions& options, std::uint64_t)
+void SetUpSeats(const TEvalOptions& options, std::uint64_t seed)
 {
     if (!options.Outside.Any()) return;
+    // Every series has folders of its own: workers play series side by side.
+    TOutsideConfig outside = options.Outside;
+    outside.Folders = options.SeatDirs + "/" + std::to_string(seed);
     std::string error;
-    if (SeatOutsidePrograms(options.Outside, error)) return;
+    if (SeatOutsidePrograms(outside, error)) return;
     std::fprintf(stderr, "arena-eval: %s\n", error.c_str());
     std::exit(3); // the series fails; the others go on
 }

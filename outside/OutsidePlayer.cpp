@@ -39,6 +39,17 @@ void TOutsidePlayer::Lose()
     gone_ = true;
 }
 
+// A late answer is still a sign of life: only a silence as long as the hang limit, over
+// however many moves, ends the program, so one hung program cannot cost the move limit on
+// every remaining turn of the series.
+void TOutsidePlayer::Unanswered(TDeadline asked)
+{
+    if (!silentSince_) silentSince_ = asked;
+    if (std::chrono::steady_clock::now() - *silentSince_ < std::chrono::milliseconds(limits_.HangMs)) return;
+    hung_ = true;
+    Lose();
+}
+
 void TOutsidePlayer::Notify(const std::string& line)
 {
     if (!gone_ && !link_->Send(line)) Lose();
@@ -63,6 +74,7 @@ void TOutsidePlayer::DropWaitingLines()
         const auto got = link_->ReadLine(line, std::chrono::steady_clock::now());
         if (got == TBotLink::TRead::Closed) return Lose();
         if (got == TBotLink::TRead::Timeout) return;
+        Heard();
         if (owed_ > 0) --owed_;
     }
 }
@@ -71,6 +83,7 @@ void TOutsidePlayer::MakeMove(TView view, std::int16_t& move)
 {
     move = 0;
     if (!gone_) DropWaitingLines();
+    const TDeadline asked = std::chrono::steady_clock::now();
     Notify(ViewLine("move", view));
     if (gone_) {
         ++badTurns_;
@@ -87,8 +100,10 @@ void TOutsidePlayer::MakeMove(TView view, std::int16_t& move)
         }
         if (got == TBotLink::TRead::Timeout) {
             ++owed_;
+            Unanswered(asked);
             break;
         }
+        Heard();
         if (owed_ > 0) {
             --owed_; // the late answer to an earlier move
             continue;

@@ -4,6 +4,7 @@
 // or out-of-range answer is 0 (stay) for that turn and is counted; a program that ends
 // stays on its seat and answers 0 for the rest of the series.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "outside/Link.h"
@@ -12,6 +13,7 @@
 struct TAnswerLimits {
     int MoveMs = 100;   // each answer
     int StartMs = 2000; // the name, and the first answer of every game
+    int HangMs = 10000; // no line at all for this long while moves wait: the program is ended
 };
 
 class TOutsidePlayer : public TDefaultPlayer {
@@ -30,6 +32,8 @@ public:
     int BadTurns() const { return badTurns_; }
     // Whether the program has ended (or was ended) and no longer plays.
     bool Gone() const { return gone_; }
+    // Whether it was ended for answering nothing for longer than the hang limit.
+    bool Hung() const { return hung_; }
     // Ends the program now; the seat keeps answering 0.
     void End();
 
@@ -37,6 +41,8 @@ private:
     void Notify(const std::string& line);
     void DropWaitingLines();
     void Lose();
+    void Heard() { silentSince_.reset(); }
+    void Unanswered(TDeadline asked);
 
     std::unique_ptr<TBotLink> link_;
     TAnswerLimits limits_;
@@ -44,4 +50,6 @@ private:
     int owed_ = 0;           // answers still to come for moves that went unanswered in time
     bool firstMove_ = true;  // the next move is the first of a game: the longer limit
     bool gone_ = false;
+    bool hung_ = false;
+    std::optional<TDeadline> silentSince_; // when the first move of the current silence was sent
 };

@@ -5,13 +5,17 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
 
+#include "outside/PidsGroup.h"
 #include "outside/Protocol.h"
+#include "outside/Sandbox.h"
+#include "outside/ShellCommand.h"
 #include "outside/Supervisor.h"
 
 extern char** environ;
@@ -55,11 +59,15 @@ public:
     void Close() override
     {
         if (group_ > 0) {
-            kill(-group_, SIGKILL);
+            // The supervisor ends everything the program started, then itself; whatever is
+            // left in its group after that (a supervisor killed early) is ended here.
+            kill(group_, SIGTERM);
+            kill(group_, SIGCONT);
             // Another part of the program may collect the supervisor first; then this finds
             // no child, which is just as well.
             while (waitpid(group_, nullptr, 0) < 0 && errno == EINTR) {
             }
+            kill(-group_, SIGKILL);
             group_ = 0;
         }
         if (to_ >= 0) close(to_);
@@ -119,10 +127,21 @@ private:
     bool closed_ = false;
 };
 
+// The engine's environment without the seat commands: one program has no business with
+// another's command line.
+std::vector<char*> ProgramEnvironment()
+{
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "ARENA_SEAT_", 11) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    return env;
+}
+
 } // namespace
 
 std::unique_ptr<TBotLink> StartProgram(int seat, const std::string& command, const TProcessLimits& limits,
-                                       std::string& error)
+                                       const TSeatPlace& place, std::string& error)
 {
     int input[2];
     int output[2];
@@ -137,15 +156,24 @@ std::unique_ptr<TBotLink> StartProgram(int seat, const std::string& command, con
         return nullptr;
     }
     // Everything the child needs is made before fork: it must not allocate.
-    std::string shell = "/bin/sh", dashC = "-c", text = command;
-    char* argv[] = {shell.data(), dashC.data(), text.data(), nullptr};
+    const std::string shellCommand = ShellCommand(command);
+    std::vector<std::string> args = place.Sandboxed ? SandboxArguments(place.Folder, limits, shellCommand)
+                                                    : std::vector<std::string>{"/bin/sh", "-c", shellCommand};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env = ProgramEnvironment();
+    const std::string group = place.Sandboxed ? MakePidsGroup(limits.Processes) : std::string();
+    const std::string groupProcs = group.empty() ? group : group + "/cgroup.procs";
     const std::string prefix = "[seat " + std::to_string(seat) + "] ";
-    const TSupervisorPlan plan{getpid(), input[1], output[1], argv, environ, prefix.c_str(),
+    const TSupervisorPlan plan{getpid(), input[1], output[1], argv.data(), env.data(), place.Sandboxed,
+                               place.Folder.c_str(), group.c_str(), groupProcs.c_str(), prefix.c_str(),
                                static_cast<int>(prefix.size()), &limits};
     const pid_t supervisor = fork();
     if (supervisor < 0) {
         error = std::string("fork: ") + std::strerror(errno);
         for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+        if (!group.empty()) rmdir(group.c_str());
         return nullptr;
     }
     if (supervisor == 0) Supervise(plan);

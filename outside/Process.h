@@ -1,10 +1,11 @@
 #pragma once
-// An outside program as a process of its own: started with "/bin/sh -c" in the working
-// directory, in a process group of its own under a small supervisor process, with limits
-// on CPU time and address space. Its standard input and output are the line link; its
-// standard error goes to the engine's standard error, every line prefixed with "[seat N] ".
-// The supervisor ends the whole group as soon as the engine ends, however it ends (also by
-// SIGKILL), so no program outlives the engine.
+// An outside program as a process of its own: started with "/bin/sh -c" in its seat's
+// folder, in a sandbox (Sandbox.h) unless that is switched off, under a small supervisor
+// process, with limits on CPU time, address space, file size and processes. Its standard
+// input and output are the line link; its standard error goes to the engine's standard
+// error, every line prefixed with "[seat N] ". The supervisor ends the program and all it
+// started as soon as the program or the engine ends, however it ends (also by SIGKILL), so
+// nothing outlives the engine.
 #include <memory>
 #include <string>
 
@@ -12,9 +13,19 @@
 
 struct TProcessLimits {
     long CpuSeconds = 600;                         // per run of the program (one series)
-    unsigned long long AddressSpace = 2ull << 30;  // bytes
+    unsigned long long AddressSpace = 2ull << 30;  // bytes, per process
+    unsigned long long FileSize = 256ull << 20;    // bytes, per file it writes
+    unsigned long long TmpSize = 256ull << 20;     // bytes, its private /tmp in a sandbox
+    long Processes = 256;                          // processes and threads, in a sandbox
+};
+
+// Where a program runs: in a sandbox or not, and its own folder (absolute, existing), its
+// working folder and in a sandbox the only place it can write besides its /tmp.
+struct TSeatPlace {
+    bool Sandboxed = true;
+    std::string Folder;
 };
 
 // Starts the program for a seat. Nothing when no process could be made; error says why.
 std::unique_ptr<TBotLink> StartProgram(int seat, const std::string& command, const TProcessLimits& limits,
-                                       std::string& error);
+                                       const TSeatPlace& place, std::string& error);

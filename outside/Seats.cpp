@@ -1,9 +1,14 @@
 #include "outside/Seats.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
+#include "outside/Sandbox.h"
+
 #include "player/Registry.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,6 +24,13 @@ bool ReadLimit(const char* variable, int& ms, std::string& error)
     if (ParseMilliseconds(text, ms)) return true;
     error = std::string(variable) + " must be a number of milliseconds from 1 to 600000, not \"" + text + "\"";
     return false;
+}
+
+// Absolute, so the program finds it from wherever it runs.
+std::string SeatFolder(const TOutsideConfig& config, int n)
+{
+    const fs::path base = config.Folders.empty() ? fs::path("seats") : fs::path(config.Folders);
+    return fs::absolute(base / std::to_string(n)).lexically_normal().string();
 }
 
 } // namespace
@@ -54,8 +66,26 @@ bool ReadOutsideEnvironment(TOutsideConfig& config, std::string& error)
         }
         config.Command[n] = command;
     }
+    if (const char* sandbox = std::getenv("ARENA_SANDBOX"); sandbox != nullptr && *sandbox != '\0') {
+        const std::string_view value = sandbox;
+        if (value != "on" && value != "off") {
+            error = "ARENA_SANDBOX must be \"on\" or \"off\", not \"" + std::string(value) + "\"";
+            return false;
+        }
+        config.Sandboxed = value == "on";
+    }
     return ReadLimit("ARENA_MOVE_MS", config.Limits.MoveMs, error) &&
-           ReadLimit("ARENA_START_MS", config.Limits.StartMs, error);
+           ReadLimit("ARENA_START_MS", config.Limits.StartMs, error) &&
+           ReadLimit("ARENA_HANG_MS", config.Limits.HangMs, error);
+}
+
+bool CheckSandbox(const TOutsideConfig& config, const char* offSetting, std::string& error)
+{
+    if (!config.Any() || !config.Sandboxed) return true;
+    std::string why;
+    if (SandboxWorks(why)) return true;
+    error = SandboxRemedy(why, offSetting);
+    return false;
 }
 
 bool ParseSeatAssignment(std::string_view text, TOutsideConfig& config, std::string& error)
@@ -77,7 +107,14 @@ bool SeatOutsidePrograms(const TOutsideConfig& config, std::string& error)
     std::unique_ptr<TBotLink> links[ContestantSeats + 1];
     for (int n = 1; n <= ContestantSeats; ++n) {
         if (config.Command[n].empty()) continue;
-        links[n] = StartProgram(n, config.Command[n], config.Process, error);
+        TSeatPlace place{config.Sandboxed, SeatFolder(config, n)};
+        std::error_code made;
+        fs::create_directories(place.Folder, made);
+        if (made) {
+            error = "seat " + std::to_string(n) + ": cannot make the folder " + place.Folder + ": " + made.message();
+            return false;
+        }
+        links[n] = StartProgram(n, config.Command[n], config.Process, place, error);
         if (!links[n]) {
             error = "seat " + std::to_string(n) + ": " + error;
             return false;
@@ -104,7 +141,8 @@ std::string OutsideReport()
         if (p == nullptr) continue;
         text += text.empty() ? "turns without a valid answer in time: " : ", ";
         text += "seat " + std::to_string(n) + " (" + p->Name.Str() + ") " + std::to_string(p->BadTurns());
-        if (p->Gone()) text += " (program ended)";
+        if (p->Hung()) text += " (program hung and was ended)";
+        else if (p->Gone()) text += " (program ended)";
     }
     return text;
 }

@@ -13,14 +13,20 @@ struct TOutsideConfig {
     std::string Command[ContestantSeats + 1]; // [1..4]; empty: the registered bot plays
     TAnswerLimits Limits;
     TProcessLimits Process;
+    bool Sandboxed = true;
+    std::string Folders; // seat n works in Folders/n (made when missing); empty: "seats"
 
     bool Any() const;
 };
 
-// ARENA_SEAT_1 .. ARENA_SEAT_4 (a command; empty counts as unset), ARENA_MOVE_MS and
-// ARENA_START_MS. False with the reason for a malformed value and for ARENA_SEAT_5 ..
-// ARENA_SEAT_8 (the hunters always stay).
+// ARENA_SEAT_1 .. ARENA_SEAT_4 (a command; empty counts as unset), ARENA_MOVE_MS,
+// ARENA_START_MS, ARENA_HANG_MS and ARENA_SANDBOX ("on" or "off"). False with the reason
+// for a malformed value and for ARENA_SEAT_5 .. ARENA_SEAT_8 (the hunters always stay).
 bool ReadOutsideEnvironment(TOutsideConfig& config, std::string& error);
+
+// Before anything starts: false with what to do when the configured seats need a sandbox
+// and none can be made here. offSetting names the switch ("ARENA_SANDBOX=off").
+bool CheckSandbox(const TOutsideConfig& config, const char* offSetting, std::string& error);
 
 // The text of an option "N=COMMAND" with N from 1 to 4.
 bool ParseSeatAssignment(std::string_view text, TOutsideConfig& config, std::string& error);

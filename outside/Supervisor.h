@@ -1,6 +1,10 @@
 #pragma once
 // The first child of the engine for one outside program: it leads the program's process
-// group, relays the program's standard error and ends the group when the engine ends.
+// group, relays the program's standard error and ends everything the program started when
+// the program or the engine ends. It is a child subreaper, so descendants that left the
+// group (setsid, double fork) come back to it and are ended too. In a sandbox the program
+// runs under bubblewrap and receives its input and output over a socket, so only the
+// program itself holds them.
 // Runs right after fork, so it only makes async-signal-safe calls and never allocates.
 #include <sys/types.h>
 
@@ -10,8 +14,12 @@ struct TSupervisorPlan {
     pid_t Engine;              // the engine, whose end ends the group
     int Input;                 // the program's end of its standard input
     int Output;                // the program's end of its standard output
-    char* const* Argv;         // "/bin/sh", "-c", command
+    char* const* Argv;         // bwrap and its arguments in a sandbox; else "/bin/sh", "-c", command
     char* const* Env;
+    bool Sandboxed;
+    const char* Folder;        // the program's working folder (made by bwrap in a sandbox)
+    const char* Group;         // a pids control group folder, or empty
+    const char* GroupProcs;    // its cgroup.procs, or empty
     const char* Prefix;        // "[seat N] "
     int PrefixLength;
     const TProcessLimits* Limits;

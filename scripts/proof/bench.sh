@@ -15,7 +15,8 @@
 # - FlushBatch with 300,000 entries, and presenting the whole screen and one turn's changes
 #   to a window under Xvfb at scale 1, 2 and 4 (screen_bench);
 # - decoding PCX pictures (pcx_bench) against ImageMagick reading the same files;
-# - pcxscale against ImageMagick shrinking the same two-colour picture.
+# - pcxscale against ImageMagick shrinking the same two-colour picture;
+# - a seat program's start-up and one move, in the sandbox and without (seat_bench).
 # Wall times depend on the machine and its load; instruction counts do not.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -28,7 +29,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target arena arena-replay pcxscale screen_bench game_bench pcx_bench replay_bench game_files >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target arena arena-replay pcxscale screen_bench game_bench pcx_bench seat_bench replay_bench game_files >/dev/null
 
 now() { date +%s.%N; }
 # Seconds of a Google Benchmark result: bench_seconds JSON NAME-PREFIX [counter]
@@ -137,6 +138,17 @@ if command -v xvfb-run >/dev/null; then
     row "window present at ${scale}x: one turn's changes" "$(fmt "$(bench_seconds "$WORK/present.json" "PresentTurn/$scale")")" "" ""
   done
 fi
+
+# --- Seat programs: the sandbox against none ----------------------------------------------
+# The C example started until its name arrives and ended, and one move, each measured with
+# and without the sandbox in one run; the ratio is the sandbox's cost.
+"$BUILD/seat_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$WORK/seat.json" --benchmark_out_format=json >/dev/null 2>&1 || true
+for measure in StartAndEnd Move; do
+  plain=$(bench_seconds "$WORK/seat.json" "$measure/sandboxed:0/real_time_median")
+  boxed=$(bench_seconds "$WORK/seat.json" "$measure/sandboxed:1/real_time_median")
+  row "seat program, $measure: sandboxed / not" "$(fmt "$boxed")" "$(fmt "$plain")" "$(ratio "$plain" "$boxed")"
+done
 
 # --- PCX decoding against ImageMagick -----------------------------------------------------
 python3 scripts/proof/make_two_colour_pcx.py "$WORK/big.pcx" 2560 1920

@@ -6,6 +6,7 @@
 // be found and collected.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     void StartOnTerminal(TPseudoTerminal& terminal, const fs::path& folder, const std::vector<std::string>& env = {},
                          const std::string& program = "arena");
     ~TArenaProcess();
+
+    // Runs in the child right before the program starts (limits, closed descriptors).
+    std::function<void()> InChild;
 
     pid_t Pid() const { return pid_; }
     // Blocks until folder/turnex.log contains text or the process ends; false if it never

@@ -14,6 +14,16 @@
 
 namespace {
 
+// A sandboxed place of its own for every program, as the seats get it.
+TSeatPlace SeatPlace()
+{
+    static int made = 0;
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("outside-process-" + std::to_string(getpid()) + "-" + std::to_string(++made));
+    std::filesystem::create_directories(folder);
+    return TSeatPlace{true, folder.string()};
+}
+
 struct TOutcome {
     std::string Name;
     std::vector<int> Moves;
@@ -25,7 +35,7 @@ struct TOutcome {
 TOutcome Play(const std::string& command, const std::string& steps, TAnswerLimits limits = {5000, 20000})
 {
     std::string error;
-    auto link = StartProgram(1, command, TProcessLimits{}, error);
+    auto link = StartProgram(1, command, TProcessLimits{}, SeatPlace(), error);
     EXPECT_TRUE(link) << error;
     TOutcome outcome;
     if (!link) return outcome;
@@ -119,7 +129,7 @@ TEST(OutsideProcess, FloodOfOutputNeverHoldsTheEngineUp)
 TEST(OutsideProcess, ProgramThatNeverReadsIsEndedOnceTooMuchWaitsForIt)
 {
     std::string error;
-    auto link = StartProgram(1, "echo Deaf; sleep 1000", TProcessLimits{}, error);
+    auto link = StartProgram(1, "echo Deaf; sleep 1000", TProcessLimits{}, SeatPlace(), error);
     ASSERT_TRUE(link) << error;
     const std::string message(1000, 'x');
     int sent = 0;
@@ -166,14 +176,15 @@ TEST(OutsideProcess, StandardErrorLimitsAndProcessGroup)
     CapturedErrors errors;
     std::string error;
     auto link = StartProgram(3, "echo Probe; read -r a b c d group rest < /proc/$$/stat; "
-                                "echo \"cpu $(ulimit -t) space $(ulimit -v) group $group\" >&2; printf 'last words' >&2",
-                             TProcessLimits{}, error);
+                                "echo \"cpu $(ulimit -t) space $(ulimit -v) file $(ulimit -f) processes $(ulimit -p) group $group\" >&2; "
+                                "printf 'last words' >&2",
+                             TProcessLimits{}, SeatPlace(), error);
     ASSERT_TRUE(link) << error;
     const std::string text = errors.WaitFor("[seat 3] last words\n");
 #ifndef __SANITIZE_ADDRESS__
-    EXPECT_NE(text.find("[seat 3] cpu 600 space 2097152 group "), std::string::npos) << text;
+    EXPECT_NE(text.find("[seat 3] cpu 600 space 2097152 file 524288 processes 256 group "), std::string::npos) << text;
 #else
-    EXPECT_NE(text.find("[seat 3] cpu 600 space unlimited group "), std::string::npos) << text; // sanitizer build
+    EXPECT_NE(text.find("[seat 3] cpu 600 space unlimited file 524288 processes 256 group "), std::string::npos) << text; // sanitizer build
 #endif
     EXPECT_NE(text.find("[seat 3] last words\n"), std::string::npos) << text;
     const auto at = text.find(" group ");
