@@ -53,6 +53,10 @@ int main()
         }
         std::fclose(f);
         recorder = std::make_unique<TReplayRecorder>(path);
+        recorder->SetLateSource([](int seat) {
+            const TOutsidePlayer* player = seat <= ContestantSeats ? OutsideSeat(seat) : nullptr;
+            return player != nullptr && player->LastMoveLate();
+        });
     }
     InitModules();
     if (outside.Any() && !SeatOutsidePrograms(outside, problem)) {
