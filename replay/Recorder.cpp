@@ -43,7 +43,27 @@ void CopyState(const TGameData& from, TGameData& to)
 
 } // namespace
 
+std::string SeriesFileName(const TReplayHeader& header)
+{
+    std::string name = "seed-" + std::to_string(header.Seed);
+    for (int i = 1; i <= header.Count && i <= ContestantSeats; ++i) {
+        name += '-';
+        for (char c : header.Names[i].substr(0, 40)) {
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+            name += plain ? c : '_';
+        }
+    }
+    return name + ".arp";
+}
+
 TReplayRecorder::TReplayRecorder(std::string path) : path_(std::move(path)), mirror_(std::make_unique<TGameData>()) {}
+
+std::unique_ptr<TReplayRecorder> TReplayRecorder::InFolder(std::string folder)
+{
+    auto recorder = std::make_unique<TReplayRecorder>(std::string());
+    recorder->folder_ = std::move(folder);
+    return recorder;
+}
 
 TReplayRecorder::~TReplayRecorder() = default;
 
@@ -59,6 +79,7 @@ void TReplayRecorder::SeriesStarting(TGameData& game)
 {
     header_.Count = game.Count;
     for (int i = 1; i <= game.Count; ++i) header_.Names[i] = game.Player[i].Name.Str();
+    if (!folder_.empty()) path_ = folder_ + "/" + SeriesFileName(header_);
     std::string problem;
     if (!writer_.Open(path_, header_, problem)) Report(problem);
 }

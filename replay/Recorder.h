@@ -13,9 +13,16 @@
 #include "engine/SeriesRunner.h"
 #include "replay/ReplayFile.h"
 
+// "seed-2002-The_Brambloq-Zentrax-biflak-Bystry_Vorn.arp": the seed and the contestants'
+// names, with every character but letters, digits, '-' and '.' made '_'.
+std::string SeriesFileName(const TReplayHeader& header);
+
 class TReplayRecorder : public TSeriesHooks {
 public:
     explicit TReplayRecorder(std::string path);
+    // A recorder that names its file in `folder` by the seed and the line-up
+    // (SeriesFileName), once the seats are known; for programs that play many series.
+    static std::unique_ptr<TReplayRecorder> InFolder(std::string folder);
     ~TReplayRecorder() override;
 
     // Whether a seat's answer in the turn just played came late; asked after every turn.
@@ -37,6 +44,7 @@ private:
     void Report(const std::string& text);
 
     std::string path_;
+    std::string folder_; // with InFolder: the file is named when the series starts
     TReplayHeader header_;
     TReplayWriter writer_;
     TGameRecord game_;
