@@ -50,6 +50,21 @@ for k in ["game_start", "answer", "move", "bean", "life_lost", "brick", "effect_
     assert k in kinds, k
 turns = [(e["game"], e["turn"]) for e in events]
 assert turns == sorted(turns)
+# Points change only through golden (+1) and stick (-3) beans: the bean events of a game
+# add up to each seat's points from its start to its end; a contestant loses at most 3 lives.
+value = {"golden": 1, "stick": -3}
+by_game = {}
+for e in events:
+    by_game.setdefault(e["game"], []).append(e)
+for g, game in by_game.items():
+    start = {s["seat"]: s["points"] for s in game[0]["seats"]}
+    gained = {seat: sum(value.get(e["kind"], 0) for e in game if e["event"] == "bean" and e["seat"] == seat) for seat in start}
+    end = game[-1]["points"]
+    assert all(start[seat] + gained[seat] == end[seat - 1] for seat in start), (g, start, gained, end)
+    for seat in range(1, 5):
+        lost = [e for e in game if e["event"] == "life_lost" and e["seat"] == seat]
+        assert len(lost) <= 3 and [e["lives_left"] for e in lost] == list(range(2, 2 - len(lost), -1)), (g, seat, lost)
+        assert all(1 <= e["by"] <= 8 and e["by"] != seat for e in lost), lost
 PY
 
 # Damaged copies. Block offsets come from the file itself.
