@@ -95,6 +95,8 @@ int main(int argc, char** argv)
     SetScreenTitle("arena-replay");
     StartGraphics();
     if (!LoadGameFiles(argv[0])) return Fail("cannot find the game's pictures (pcx/) here or in game/ next to the program");
+    if (window && !ScreenIsWindow())
+        return Fail("no window to watch in; --frames, --trace and --html work without one");
     TReplayCursor cursor(replay);
     int status = 0;
     if (!options.Frames.empty()) status = WriteFrames(cursor, options.Frames, options.Out, options.Overlay);
