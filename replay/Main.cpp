@@ -58,6 +58,10 @@ std::string Absolute(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(ReplayUsage, stdout);
+        return 0;
+    }
     TReplayOptions options;
     std::string problem;
     if (!ParseReplayOptions(std::vector<std::string>(argv + 1, argv + argc), options, problem)) {
