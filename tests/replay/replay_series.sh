@@ -35,6 +35,18 @@ for g in $(seq -w 1 74); do
   cmp -s "$frame" "$work/live/game-$g.png" || fail "game $g: the replay's last frame differs from the live screenshot"
 done
 
+# Seeking back and forth (through the keyframes) shows what playing straight there shows:
+# one process seeking in a scrambled order against one process per frame.
+mkdir "$work/seek" "$work/alone"
+order="3:300,3:30,3:299,3:301,3:0,2:250,3:300,3:26,3:24,3:end,3:25,3:49"
+"$replay" "$work/series.arp" --frames "$order" --out "$work/seek" || fail "--frames $order: status $?"
+for wish in ${order//,/ }; do
+  "$replay" "$work/series.arp" --frames "$wish" --out "$work/alone" || fail "--frames $wish: status $?"
+done
+for f in "$work/alone"/*.png; do
+  cmp -s "$f" "$work/seek/$(basename "$f")" || fail "$(basename "$f") differs when reached by seeking"
+done
+
 # The trace: each game's end carries the points the result log gives after that game.
 "$replay" "$work/series.arp" --trace >"$work/trace.jsonl" || fail "--trace: status $?"
 python3 - "$work/trace.jsonl" "$work/run/turnex.log" <<'PY' || fail "the trace does not match the log"
