@@ -38,7 +38,8 @@ void EncodeTurn(TByteWriter& w, const TTurnRecord& t, int count)
         w.U8(0xff);
         for (int i = 1; i <= count; ++i) w.SignedVar(t.Move[i]);
     }
-    for (int b = 0; b < t.BeanCount; ++b) {
+    // The counts are written as they are; a record never holds more than its arrays.
+    for (int b = 0; b < t.BeanCount && b < MaxBeansPerTurn; ++b) {
         w.U16(t.Bean[b].Cell);
         w.U8(t.Bean[b].Kinds);
     }
@@ -50,11 +51,11 @@ void EncodeTurn(TByteWriter& w, const TTurnRecord& t, int count)
     if (parts & HasLate) w.U8(t.Late);
     if (parts & HasQuestions) {
         w.U8(t.QuestionCount);
-        for (int q = 0; q < t.QuestionCount; ++q) w.U8(t.Question[q]);
+        for (int q = 0; q < t.QuestionCount && q < ContestantSeats; ++q) w.U8(t.Question[q]);
     }
     if (parts & HasPlacements) {
         w.U8(t.PlacementCount);
-        for (int k = 0; k < t.PlacementCount; ++k) w.U16(t.Placement[k]);
+        for (int k = 0; k < t.PlacementCount && k < MaxSeats; ++k) w.U16(t.Placement[k]);
     }
 }
 
