@@ -97,6 +97,7 @@ int main(int argc, char** argv)
     const bool window = options.Frames.empty() && options.Html.empty();
     if (!window) setenv("ARENA_DISPLAY", "headless", 1);
     SetScreenTitle("arena-replay");
+    if (window) UseStandardInputKeys(false); // the viewer's keys come from its window
     StartGraphics();
     if (!LoadGameFiles(argv[0])) return Fail("cannot find the game's pictures (pcx/) here or in game/ next to the program");
     if (window && !ScreenIsWindow())
@@ -105,7 +106,14 @@ int main(int argc, char** argv)
     int status = 0;
     if (!options.Frames.empty()) status = WriteFrames(cursor, options.Frames, options.Out, options.Overlay);
     else if (!options.Html.empty()) status = WriteHtml(cursor, options.Game ? gameIndex : -1, options.Html);
-    else status = RunViewer(cursor, gameIndex, options.Turn);
+    else {
+        status = RunViewer(cursor, gameIndex, options.Turn);
+        // SDL's teardown of a window that has just been waiting for events now and then
+        // sends to the window it has destroyed (an X error at exit). The viewer has
+        // nothing left to write and keeps the terminal as it found it: it leaves at once.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     CloseGraphics();
     return status;
 }

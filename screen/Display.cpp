@@ -112,13 +112,18 @@ void OpenScreen()
 
 void CloseScreen()
 {
-    if (!Open) return;
+    // An X error while the window is torn down ends the program through exit, whose
+    // handlers would close the screen again in the middle of its own closing.
+    static bool closing = false;
+    if (!Open || closing) return;
+    closing = true;
     PresentNow();
     SetPresentTarget(nullptr);
     if (Window) CloseWindow();
     Window = false;
     StopTerminalKeys();
     Open = false;
+    closing = false;
 }
 
 void PutPixel(int x, int y, int colour)
