@@ -1,210 +1,159 @@
 #include "eval/Json.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <memory>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+using nlohmann::ordered_json;
 
 namespace {
 
-// --- Writing -----------------------------------------------------------------------------
+// --- Writing: one series a line, so a long run stays readable and diffable --------------------
 
-std::string Quote(const std::string& s)
+ordered_json Interval(const std::optional<TInterval>& i)
 {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
+    return i ? ordered_json::array({i->Low, i->High}) : ordered_json();
+}
+
+ordered_json Ranked(bool ranked, double value) { return ranked ? ordered_json(value) : ordered_json(); }
+
+ordered_json SeriesJson(const TSeriesResult& r)
+{
+    ordered_json s;
+    s["seed"] = r.Seed;
+    if (r.Failed) {
+        s["failed"] = r.Failure;
+        return s;
     }
-    return out + "\"";
+    s["points"] = r.Points();
+    s["totals"] = r.Totals;
+    return s;
 }
 
-std::string Number(double v)
+ordered_json SeatSummary(const TSeatSummary& s)
 {
-    if (!std::isfinite(v)) return "null";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    return buf;
+    ordered_json o;
+    o["seat"] = s.Seat;
+    o["name"] = s.Name;
+    o["series"] = s.Points.size();
+    o["mean"] = s.Mean;
+    o["sd"] = s.Sd;
+    o["interval"] = Interval(s.Interval);
+    o["won"] = Ranked(s.Ranked, s.WinShare);
+    o["place"] = Ranked(s.Ranked, s.MeanPlace);
+    return o;
 }
 
-template <typename T> std::string List(const std::vector<T>& values)
+// Items of an array, each on its own line at the given indent.
+template <typename Items> std::string Lines(const Items& items, const std::string& indent)
 {
     std::string out = "[";
-    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + std::to_string(values[i]);
-    return out + "]";
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ",\n" : "\n") + indent + items[i].dump();
+    return out + "\n" + indent.substr(2) + "]";
 }
 
-std::string Interval(const std::optional<TInterval>& i)
+// --- Reading: every value checked, an error that names the field -----------------------------
+
+struct TBadField {
+    std::string Text;
+};
+
+const json& Field(const json& object, const std::string& name, const std::string& path)
 {
-    return i ? "[" + Number(i->Low) + "," + Number(i->High) + "]" : "null";
+    if (!object.is_object() || !object.contains(name)) throw TBadField{path + " has no \"" + name + "\""};
+    return object.at(name);
 }
 
-// --- Reading: a small parser for the values this program writes ------------------------------
+std::string Describe(const json& value) { return value.dump().substr(0, 40); }
 
-struct TValue {
-    enum { Null, Bool, Num, Str, Arr, Obj } Kind = Null;
-    double Number = 0;
-    std::string Text; // strings, and numbers as written (seeds need all 64 bits)
-    std::vector<TValue> Items;
-    std::map<std::string, TValue> Fields;
+std::int64_t WholeNumber(const json& value, const std::string& path, std::int64_t low, std::int64_t high)
+{
+    if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) ||
+        value.get<std::int64_t>() < low || value.get<std::int64_t>() > high)
+        throw TBadField{path + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                        ", not " + Describe(value)};
+    return value.get<std::int64_t>();
+}
 
-    const TValue* Field(const std::string& name) const
-    {
-        auto it = Fields.find(name);
-        return it == Fields.end() ? nullptr : &it->second;
-    }
-};
+std::string Text(const json& value, const std::string& path)
+{
+    if (!value.is_string()) throw TBadField{path + " must be a text, not " + Describe(value)};
+    return value.get<std::string>();
+}
 
-class TParser {
-public:
-    explicit TParser(const std::string& text) : s_(text) {}
+const json& Array(const json& value, const std::string& path)
+{
+    if (!value.is_array()) throw TBadField{path + " must be a list, not " + Describe(value)};
+    return value;
+}
 
-    bool Document(TValue& v)
-    {
-        if (!Value(v, 0)) return false;
-        Space();
-        return at_ == s_.size();
+TRunRecord ReadRun(const json& doc)
+{
+    if (!doc.is_object() || !doc.contains("program") || doc["program"] != "arena-eval")
+        throw TBadField{"not written by arena-eval --json"};
+    TRunRecord run;
+    run.Games = static_cast<int>(WholeNumber(Field(doc, "games", "the record"), "\"games\"", 1, 74));
+    std::vector<std::string> names;
+    const json& seats = Array(Field(doc, "seats", "the record"), "\"seats\"");
+    for (std::size_t i = 0; i < seats.size(); ++i) {
+        const std::string path = "seats[" + std::to_string(i) + "]";
+        names.push_back(Text(Field(seats[i], "name", path), path + ".name"));
     }
-
-private:
-    const std::string& s_;
-    std::size_t at_ = 0;
-
-    void Space()
-    {
-        while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\n' || s_[at_] == '\r' || s_[at_] == '\t')) ++at_;
+    const json& series = Array(Field(doc, "series", "the record"), "\"series\"");
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const std::string path = "series[" + std::to_string(i) + "]";
+        const json& s = series[i];
+        const json& seed = Field(s, "seed", path);
+        if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<std::int64_t>() >= 0))
+            throw TBadField{path + ".seed must be a whole number from 0 to 18446744073709551615, not " + Describe(seed)};
+        if (s.contains("failed")) continue;
+        const json& points = Array(Field(s, "points", path), path + ".points");
+        if (points.size() != names.size())
+            throw TBadField{path + ".points has " + std::to_string(points.size()) + " seats, the record " +
+                            std::to_string(names.size())};
+        TSeriesResult r;
+        r.Seed = seed.get<std::uint64_t>();
+        r.Names = names;
+        std::vector<std::int32_t> final;
+        for (std::size_t p = 0; p < points.size(); ++p)
+            final.push_back(static_cast<std::int32_t>(WholeNumber(points[p], path + ".points[" + std::to_string(p) + "]",
+                                                                  std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max())));
+        r.Totals.push_back(final); // the final points are all a comparison needs
+        run.Series.push_back(r);
     }
-    bool Take(char c)
-    {
-        Space();
-        if (at_ < s_.size() && s_[at_] == c) {
-            ++at_;
-            return true;
-        }
-        return false;
-    }
-    bool Word(const char* w)
-    {
-        const std::string word(w);
-        if (s_.compare(at_, word.size(), word) != 0) return false;
-        at_ += word.size();
-        return true;
-    }
-    bool String(std::string& out)
-    {
-        if (!Take('"')) return false;
-        while (at_ < s_.size() && s_[at_] != '"') {
-            char c = s_[at_++];
-            if (c == '\\') {
-                if (at_ >= s_.size()) return false;
-                char e = s_[at_++];
-                if (e == 'u') {
-                    if (at_ + 4 > s_.size()) return false;
-                    const long code = std::strtol(s_.substr(at_, 4).c_str(), nullptr, 16);
-                    at_ += 4;
-                    c = code < 0x80 ? static_cast<char>(code) : '?';
-                } else {
-                    c = e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e == 'b' ? '\b' : e == 'f' ? '\f' : e;
-                }
-            }
-            out += c;
-        }
-        return Take('"');
-    }
-    bool Value(TValue& v, int depth)
-    {
-        if (depth > 64) return false;
-        Space();
-        if (at_ >= s_.size()) return false;
-        const char c = s_[at_];
-        if (c == '{') {
-            v.Kind = TValue::Obj;
-            ++at_;
-            if (Take('}')) return true;
-            do {
-                std::string name;
-                if (!String(name) || !Take(':') || !Value(v.Fields[name], depth + 1)) return false;
-            } while (Take(','));
-            return Take('}');
-        }
-        if (c == '[') {
-            v.Kind = TValue::Arr;
-            ++at_;
-            if (Take(']')) return true;
-            do {
-                v.Items.emplace_back();
-                if (!Value(v.Items.back(), depth + 1)) return false;
-            } while (Take(','));
-            return Take(']');
-        }
-        if (c == '"') {
-            v.Kind = TValue::Str;
-            return String(v.Text);
-        }
-        if (Word("true") || Word("false")) {
-            v.Kind = TValue::Bool;
-            v.Number = s_[at_ - 2] == 'u'; // "true" ends in "ue", "false" in "se"
-            return true;
-        }
-        if (Word("null")) return true;
-        const char* start = s_.c_str() + at_;
-        char* end = nullptr;
-        v.Number = std::strtod(start, &end);
-        if (end == start) return false;
-        v.Kind = TValue::Num;
-        v.Text.assign(start, static_cast<std::size_t>(end - start));
-        at_ += static_cast<std::size_t>(end - start);
-        return true;
-    }
-};
+    return run;
+}
 
 } // namespace
 
 std::string RunToJson(const std::vector<TSeriesResult>& series, const TSummary& summary, bool interrupted)
 {
+    std::vector<ordered_json> seats, rows, summaries;
+    for (const auto& s : summary.Seats) {
+        ordered_json seat;
+        seat["seat"] = s.Seat;
+        seat["name"] = s.Name;
+        seat["colour"] = SeatColour(s.Seat);
+        seats.push_back(seat);
+        summaries.push_back(SeatSummary(s));
+    }
+    for (const auto& r : series) rows.push_back(SeriesJson(r));
     std::string out = "{\n  \"program\": \"arena-eval\",\n  \"games\": " + std::to_string(summary.Games) + ",\n";
-    out += "  \"interrupted\": " + std::string(interrupted ? "true" : "false") + ",\n  \"seats\": [";
-    for (std::size_t i = 0; i < summary.Seats.size(); ++i) {
-        const auto& s = summary.Seats[i];
-        out += std::string(i ? "," : "") + "\n    {\"seat\": " + std::to_string(s.Seat) + ", \"name\": " + Quote(s.Name) +
-               ", \"colour\": " + Quote(SeatColour(s.Seat)) + "}";
-    }
-    out += "\n  ],\n  \"series\": [";
-    for (std::size_t i = 0; i < series.size(); ++i) {
-        const auto& r = series[i];
-        out += std::string(i ? "," : "") + "\n    {\"seed\": " + std::to_string(r.Seed);
-        if (r.Failed) {
-            out += ", \"failed\": " + Quote(r.Failure) + "}";
-            continue;
-        }
-        out += ", \"points\": " + List(r.Points()) + ", \"totals\": [";
-        for (std::size_t g = 0; g < r.Totals.size(); ++g) out += (g ? "," : "") + List(r.Totals[g]);
-        out += "]}";
-    }
-    out += "\n  ],\n  \"summary\": {\n    \"seats\": [";
-    for (std::size_t i = 0; i < summary.Seats.size(); ++i) {
-        const auto& s = summary.Seats[i];
-        out += std::string(i ? "," : "") + "\n      {\"seat\": " + std::to_string(s.Seat) + ", \"name\": " + Quote(s.Name) +
-               ", \"series\": " + std::to_string(s.Points.size()) + ", \"mean\": " + Number(s.Mean) +
-               ", \"sd\": " + Number(s.Sd) + ", \"interval\": " + Interval(s.Interval) +
-               ", \"won\": " + (s.Ranked ? Number(s.WinShare) : "null") +
-               ", \"place\": " + (s.Ranked ? Number(s.MeanPlace) : "null") + "}";
-    }
-    out += "\n    ]";
+    out += "  \"interrupted\": " + std::string(interrupted ? "true" : "false") + ",\n";
+    out += "  \"seats\": " + Lines(seats, "    ") + ",\n";
+    out += "  \"series\": " + Lines(rows, "    ") + ",\n";
+    out += "  \"summary\": {\n    \"seats\": " + Lines(summaries, "      ");
     if (summary.Lead) {
         const auto& l = *summary.Lead;
-        out += ",\n    \"best\": {\"seat\": " + std::to_string(l.Best) + ", \"second\": " + std::to_string(l.Second) +
-               ", \"lead\": " + Number(l.Difference.Value) + ", \"interval\": " + Interval(l.Difference.Interval) +
-               ", \"significant\": " + (l.Difference.Interval && l.Difference.Interval->ExcludesZero() ? "true" : "false") + "}";
+        ordered_json best;
+        best["seat"] = l.Best;
+        best["second"] = l.Second;
+        best["lead"] = l.Difference.Value;
+        best["interval"] = Interval(l.Difference.Interval);
+        best["significant"] = l.Difference.Interval && l.Difference.Interval->ExcludesZero();
+        out += ",\n    \"best\": " + best.dump();
     }
     out += "\n  }\n}\n";
     return out;
@@ -212,42 +161,17 @@ std::string RunToJson(const std::vector<TSeriesResult>& series, const TSummary& 
 
 std::optional<TRunRecord> RunFromJson(const std::string& text, std::string& error)
 {
-    TValue doc;
-    if (!TParser(text).Document(doc) || doc.Kind != TValue::Obj) {
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
         error = "not a JSON document";
         return std::nullopt;
     }
-    const TValue* program = doc.Field("program");
-    const TValue* games = doc.Field("games");
-    const TValue* seats = doc.Field("seats");
-    const TValue* series = doc.Field("series");
-    if (program == nullptr || program->Text != "arena-eval" || games == nullptr || seats == nullptr ||
-        seats->Kind != TValue::Arr || series == nullptr || series->Kind != TValue::Arr) {
-        error = "not written by arena-eval --json";
-        return std::nullopt;
+    try {
+        return ReadRun(doc);
+    } catch (const TBadField& bad) {
+        error = bad.Text;
+    } catch (const json::exception& e) {
+        error = e.what();
     }
-    TRunRecord run;
-    run.Games = static_cast<int>(games->Number);
-    std::vector<std::string> names;
-    for (const auto& s : seats->Items) {
-        const TValue* name = s.Field("name");
-        names.push_back(name != nullptr ? name->Text : "");
-    }
-    for (const auto& s : series->Items) {
-        const TValue* seed = s.Field("seed");
-        const TValue* points = s.Field("points");
-        if (s.Field("failed") != nullptr) continue;
-        if (seed == nullptr || points == nullptr || points->Kind != TValue::Arr || points->Items.size() != names.size()) {
-            error = "a series without its seed or points";
-            return std::nullopt;
-        }
-        TSeriesResult r;
-        r.Seed = std::strtoull(seed->Text.c_str(), nullptr, 10);
-        r.Names = names;
-        std::vector<std::int32_t> final;
-        for (const auto& p : points->Items) final.push_back(static_cast<std::int32_t>(p.Number));
-        r.Totals.push_back(final); // the final points are all a comparison needs
-        run.Series.push_back(r);
-    }
-    return run;
+    return std::nullopt;
 }

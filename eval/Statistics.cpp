@@ -2,54 +2,7 @@
 
 #include <cmath>
 
-namespace {
-
-// Continued fraction of the regularised incomplete beta function (modified Lentz).
-double BetaFraction(double a, double b, double x)
-{
-    constexpr double Tiny = 1e-300;
-    double c = 1.0;
-    double d = 1.0 - (a + b) * x / (a + 1.0);
-    if (std::fabs(d) < Tiny) d = Tiny;
-    d = 1.0 / d;
-    double h = d;
-    for (int m = 1; m <= 500; ++m) {
-        const double m2 = 2.0 * m;
-        double aa = m * (b - m) * x / ((a + m2 - 1.0) * (a + m2));
-        d = 1.0 + aa * d;
-        if (std::fabs(d) < Tiny) d = Tiny;
-        c = 1.0 + aa / c;
-        if (std::fabs(c) < Tiny) c = Tiny;
-        d = 1.0 / d;
-        h *= d * c;
-        aa = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1.0));
-        d = 1.0 + aa * d;
-        if (std::fabs(d) < Tiny) d = Tiny;
-        c = 1.0 + aa / c;
-        if (std::fabs(c) < Tiny) c = Tiny;
-        d = 1.0 / d;
-        const double step = d * c;
-        h *= step;
-        if (std::fabs(step - 1.0) < 1e-15) break;
-    }
-    return h;
-}
-
-// I_x(a, b).
-double IncompleteBeta(double a, double b, double x)
-{
-    if (x <= 0) return 0;
-    if (x >= 1) return 1;
-    const double front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) + a * std::log(x) +
-                                  b * std::log(1.0 - x));
-    if (x < (a + 1.0) / (a + b + 2.0)) return front * BetaFraction(a, b, x) / a;
-    return 1.0 - front * BetaFraction(b, a, 1.0 - x) / b;
-}
-
-// P(|T| <= t) for t >= 0.
-double TwoSidedProbability(double t, double df) { return 1.0 - IncompleteBeta(df / 2.0, 0.5, df / (df + t * t)); }
-
-} // namespace
+#include <boost/math/distributions/students_t.hpp>
 
 double Mean(const std::vector<double>& x)
 {
@@ -70,14 +23,8 @@ double StandardDeviation(const std::vector<double>& x)
 
 double StudentT(double level, double df)
 {
-    // The probability grows with t: bisect on it.
-    double low = 0, high = 1;
-    while (TwoSidedProbability(high, df) < level) high *= 2;
-    for (int i = 0; i < 200 && high - low > 1e-12 * high; ++i) {
-        const double mid = (low + high) / 2;
-        (TwoSidedProbability(mid, df) < level ? low : high) = mid;
-    }
-    return (low + high) / 2;
+    const boost::math::students_t t(df);
+    return boost::math::quantile(boost::math::complement(t, (1.0 - level) / 2.0));
 }
 
 std::optional<TInterval> MeanInterval(const std::vector<double>& x)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  bubblewrap util-linux
+  bubblewrap util-linux nlohmann-json3-dev libboost-math-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libpng-dev libpulse-dev
   pulseaudio mpg123 lame sox
@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-dejavu-core
   python3
   clang libclang-rt-14-dev valgrind
-  zlib1g-dev nlohmann-json3-dev chromium
+  zlib1g-dev chromium
 )
 
 SUDO=""

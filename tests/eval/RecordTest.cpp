@@ -51,10 +51,10 @@ TEST(RunRecord, JsonHoldsEverySeriesAndReadsBack)
     const std::vector<TSeriesResult> all{*b, failed, *a};
     const TSummary summary = Summarise({*b, *a}, 2);
     const std::string json = RunToJson(all, summary, false);
-    EXPECT_NE(json.find("\"name\": \"The \\\"Best\\\" Bot\""), std::string::npos) << json;
-    EXPECT_NE(json.find("{\"seed\": 8, \"failed\": \"SIGSEGV (Segmentation fault)\"}"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"totals\": [[3,-2],[4,6]]"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"best\": {\"seat\": 1, \"second\": 2, \"lead\": 6.5"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"name\":\"The \\\"Best\\\" Bot\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\n    {\"seed\":8,\"failed\":\"SIGSEGV (Segmentation fault)\"}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"totals\":[[3,-2],[4,6]]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"best\": {\"seat\":1,\"second\":2,\"lead\":6.5"), std::string::npos) << json;
 
     std::string error;
     auto back = RunFromJson(json, error);
@@ -70,6 +70,24 @@ TEST(RunRecord, JsonHoldsEverySeriesAndReadsBack)
     for (const std::string& bad : std::vector<std::string>{"", "{", "[1,2]", "{\"program\": \"other\"}", json.substr(0, json.size() / 2)}) {
         EXPECT_FALSE(RunFromJson(bad, error)) << bad;
         EXPECT_FALSE(error.empty());
+    }
+    // A value of the wrong type or out of range is refused, naming the field.
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = json;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::pair<std::string, std::string> fields[] = {
+        {with("\"points\":[4,6]", "\"points\":[\"x\",6]"), "series[0].points[0]"},
+        {with("\"points\":[4,6]", "\"points\":[1e300,6]"), "series[0].points[0]"},
+        {with("\"points\":[4,6]", "\"points\":[4]"), "series[0].points"},
+        {with("\"seed\":7", "\"seed\":-7"), "series[0].seed"},
+        {with("\"games\": 2", "\"games\": \"two\""), "\"games\""},
+        {with("\"games\": 2", "\"games\": 75"), "\"games\""},
+    };
+    for (const auto& [text, field] : fields) {
+        EXPECT_FALSE(RunFromJson(text, error)) << field;
+        EXPECT_EQ(error.rfind(field, 0), 0u) << error;
     }
 }
 
