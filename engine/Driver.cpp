@@ -25,6 +25,7 @@ void WriteLine(std::string_view text)
 // The series on screen with the show around it.
 class TShowHooks : public TSeriesHooks {
 public:
+    explicit TShowHooks(const std::function<void()>& seriesEnded) : seriesEnded_(seriesEnded) {}
     void SeriesStarting(TGameData& game) override
     {
         WriteLine("Registered players:");
@@ -44,14 +45,20 @@ public:
         return ShowTurn(game, flags, turnDelay_);
     }
     void GameEnded(TGameData&, int g) override { SaveShowScreenshot(GameScreenshotName(g)); }
+    void SeriesEnded(TGameData&) override
+    {
+        if (seriesEnded_) seriesEnded_();
+    }
 
 private:
+    const std::function<void()>& seriesEnded_;
     std::int16_t turnDelay_ = DefaultTurnDelay;
 };
 
 } // namespace
 
-int RunDriver(std::optional<std::uint64_t> seed)
+int RunDriver(std::optional<std::uint64_t> seed, const std::function<void(std::uint64_t)>& seriesStarting,
+              const std::function<void()>& seriesEnded)
 {
     WriteLine("Turnex 2002 (1): Grimbolt");
     std::fflush(stdout);
@@ -60,7 +67,8 @@ int RunDriver(std::optional<std::uint64_t> seed)
         std::fprintf(stderr, "arena: seed %llu (ARENA_SEED=%llu plays this series again)\n",
                      static_cast<unsigned long long>(*seed), static_cast<unsigned long long>(*seed));
     }
-    TShowHooks show;
+    if (seriesStarting) seriesStarting(*seed);
+    TShowHooks show(seriesEnded);
     PlaySeededSeries(TSeriesPlan{*seed, GamesPerSeries, LogFileName}, show);
     Outro();
     CloseGraphics();

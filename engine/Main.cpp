@@ -51,7 +51,12 @@ int main()
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return 2;
     }
-    const int status = RunDriver(given ? std::optional<std::uint64_t>(seed) : std::nullopt);
+    // The programs learn the seed in every "init" line, and get "end" when the last game is over.
+    const int status = RunDriver(
+        given ? std::optional<std::uint64_t>(seed) : std::nullopt, [](std::uint64_t s) { TellOutsideSeed(s); },
+        [&] {
+            if (outside.Any()) FinishOutsidePrograms();
+        });
     if (outside.Any()) std::fprintf(stderr, "arena: %s\n", OutsideReport().c_str());
     return status;
 }

@@ -46,7 +46,8 @@ TEST(ArenaSeat, ExampleBotsPlayAWholeSeriesNextToAProgramThatEnds)
     EXPECT_GT(Points(log, "Player 3 \\(Beanpicker \\(C\\)\\)"), 100) << log;
     EXPECT_GT(Points(log, "Player 2 \\(Zentrax\\)"), 100) << log;
     const std::regex report("arena: turns without a valid answer in time: seat 1 \\(Beanpicker \\(Python\\)\\) 0, "
-                            "seat 3 \\(Beanpicker \\(C\\)\\) 0, seat 4 \\(Quitter\\) [1-9][0-9]* \\(program ended\\)\n$");
+                            "seat 3 \\(Beanpicker \\(C\\)\\) 0, seat 4 \\(Quitter\\) [1-9][0-9]* "
+                            "\\(program ended in game 1, turn [01]: exit status 1\\)\n$");
     EXPECT_TRUE(std::regex_search(arena.Err(), report)) << arena.Err();
     EXPECT_EQ(Survivors(arena.LeftBehind()), std::vector<std::string>{});
 }
