@@ -9,5 +9,7 @@
 // Runs in a process of its own whose registrations are made and not yet committed.
 // setUpSeats runs right before the registrations are committed (where a seat can be
 // replaced); report gets every report line (SeriesResult.h) as it is ready.
+// strict: the series stops at the first bad turn or program end of an outside seat, and
+// says so ("stopped").
 void PlaySeries(const TSeriesPlan& plan, const std::function<void()>& setUpSeats,
-                const std::function<void(const std::string&)>& report);
+                const std::function<void(const std::string&)>& report, bool strict = false);
