@@ -250,10 +250,11 @@ TRunRecord ReadRun(const json& doc)
 
 std::string SettingsJson(const TEvalOptions& options, const std::vector<std::string>& seats)
 {
-    ordered_json o;
+    // Keys in sorted order, as a record read back gives them, so that equal settings are equal texts.
+    json o;
     o["games"] = options.Games;
-    ordered_json given = ordered_json::array();
-    for (const auto& seat : seats) given.push_back(seat.empty() ? ordered_json() : ordered_json(seat));
+    json given = json::array();
+    for (const auto& seat : seats) given.push_back(seat.empty() ? json() : json(seat));
     o["seats"] = given;
     o["move_ms"] = options.Outside.Limits.MoveMs;
     o["start_ms"] = options.Outside.Limits.StartMs;

@@ -104,25 +104,25 @@ std::string Shortened(const std::string& text, std::size_t width)
     return out + "\u2026";
 }
 
-std::string FaultText(const std::vector<TSeriesResult>& series, const TSummary& summary)
+std::string FaultText(const std::vector<TSeriesResult>& series, const TSummary&)
 {
     std::string text;
-    for (const auto& seat : summary.Seats) {
-        if (!seat.BadTurns) continue;
+    for (int seat = 1; seat <= 4; ++seat) {
         int faulty = 0, ended = 0, played = 0;
         const TSeriesResult* first = nullptr;
         const TSeatFault* fault = nullptr;
         for (const auto& r : series) {
             played += !r.Failed || r.Stopped;
             for (const auto& f : r.Faults) {
-                if (f.Seat != seat.Seat) continue;
+                if (f.Seat != seat) continue;
                 ++faulty;
                 ended += f.Ended;
                 if (first == nullptr) first = &r, fault = &f;
             }
         }
         if (first == nullptr) continue;
-        text += "seat " + std::to_string(seat.Seat) + " (" + seat.Name + "): faults in " + std::to_string(faulty) + " of " +
+        const std::string name = static_cast<std::size_t>(seat) <= first->Names.size() ? first->Names[seat - 1] : "";
+        text += "seat " + std::to_string(seat) + " (" + name + "): faults in " + std::to_string(faulty) + " of " +
                 std::to_string(played) + " series, the program ended in " + std::to_string(ended) + "; first: seed " +
                 std::to_string(first->Seed) + ", ";
         if (fault->Ended)
@@ -162,7 +162,7 @@ std::string ReportText(const TRunFacts& facts, const TSummary& summary, const st
             std::to_string(facts.FirstSeed) + " to " + std::to_string(facts.FirstSeed + static_cast<std::uint64_t>(facts.Planned) - 1) +
             "), " + std::to_string(facts.Failed.size()) + " failed; " + std::to_string(facts.Games) + " games per series";
     text += facts.Games == 74 ? "\n" : " (shorter series: points are not comparable with whole series of 74 games)\n";
-    if (summary.Seats.empty()) return text + "No series finished: there is nothing to tabulate.\n";
+    if (summary.Seats.empty()) return text + "No series finished: there is nothing to tabulate.\n" + FaultText(facts.All, summary);
     text += "Points per series:\n";
 
     std::vector<const TColumn*> columns;
