@@ -174,6 +174,7 @@ std::string HelpText()
             "Example: arena-eval --series 50 --seed 1 --json after.json --compare before.json\n"
             "Shards: arena-eval --series 100 --seed 1 --shard 2/4 --json part2.json (on each machine), then\n"
             "        arena-eval --merge part1.json part2.json part3.json part4.json --json all.json\n"
-            "Exit status: 0 all series played, 1 a series failed, 2 bad arguments, 130 interrupted.\n";
+            "Exit status: 0 all series played, 1 a series failed or --strict stopped the run, 2 bad arguments\n"
+            "or a run that cannot start (a seat command, an output file, --compare, --merge), 130 interrupted.\n";
     return text;
 }
