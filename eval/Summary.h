@@ -47,8 +47,8 @@ std::vector<double> Places(const std::vector<std::int32_t>& points);
 
 struct TSeatChange {
     bool Matched = false; // the earlier run had this seat
-    std::string OldName;  // its name there
     TDifference Change;   // this run's mean minus the earlier one's, Welch's interval
+    std::string OldName;  // its name there
 };
 
 // One entry per seat of now: the earlier run's points of the same seat number, whatever its
