@@ -67,7 +67,7 @@ TEST(Report, TableBestLineFailuresAndShortSeries)
     crashed.Seed = 7;
     crashed.Failed = true;
     crashed.Failure = "SIGSEGV (Segmentation fault)";
-    const TRunFacts facts{1, 7, 6, {crashed}, false, 10};
+    const TRunFacts facts{1, 7, 6, {crashed}, false, 10, false, false, {}};
     const std::string text = ReportText(facts, s, {});
     EXPECT_NE(text.find("Series with seed 7 failed: SIGSEGV (Segmentation fault)\n"), std::string::npos) << text;
     EXPECT_NE(text.find("6 of 7 series finished (seeds 1 to 7), 1 failed; 10 games per series (shorter series"), std::string::npos) << text;
