@@ -6,12 +6,25 @@
 
 #include "engine/AppendFile.h"
 #include "engine/Driver.h"
+#include "engine/HookList.h"
 #include "engine/Modules.h"
 #include "engine/NamedSeats.h"
 #include "engine/Seed.h"
 #include "outside/Seats.h"
 #include "outside/StandardDescriptors.h"
 #include "replay/Recorder.h"
+
+namespace {
+
+// The programs learn the seed in every "init" line, and get "end" once the last game's
+// results are written, before the show's end.
+class TOutsideHooks : public TSeriesHooks {
+public:
+    void SeriesSeeded(std::uint64_t seed) override { TellOutsideSeed(seed); }
+    void SeriesEnded(TGameData&) override { FinishOutsidePrograms(); }
+};
+
+} // namespace
 
 int main()
 {
@@ -70,7 +83,11 @@ int main()
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return 2;
     }
-    const int status = RunDriver(given ? std::optional<std::uint64_t>(seed) : std::nullopt, recorder.get());
+    THookList hooks;
+    if (recorder) hooks.Add(*recorder);
+    TOutsideHooks programs;
+    if (outside.Any()) hooks.Add(programs);
+    const int status = RunDriver(given ? std::optional<std::uint64_t>(seed) : std::nullopt, &hooks);
     if (outside.Any()) std::fprintf(stderr, "arena: %s\n", OutsideReport().c_str());
     return status;
 }

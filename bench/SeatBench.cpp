@@ -19,7 +19,7 @@ TSeatPlace Place(bool sandboxed)
 {
     const fs::path folder = fs::temp_directory_path() / ("seat-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    return TSeatPlace{sandboxed, folder.string()};
+    return TSeatPlace{sandboxed, folder.string(), "", ""};
 }
 
 void StartAndEnd(benchmark::State& state)

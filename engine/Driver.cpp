@@ -52,7 +52,7 @@ private:
 
 } // namespace
 
-int RunDriver(std::optional<std::uint64_t> seed, TSeriesHooks* recorder)
+int RunDriver(std::optional<std::uint64_t> seed, TSeriesHooks* before)
 {
     WriteLine("Turnex 2002 (1): Grimbolt");
     std::fflush(stdout);
@@ -63,7 +63,7 @@ int RunDriver(std::optional<std::uint64_t> seed, TSeriesHooks* recorder)
     }
     TShowHooks show;
     THookList hooks;
-    if (recorder) hooks.Add(*recorder);
+    if (before) hooks.Add(*before);
     hooks.Add(show);
     PlaySeededSeries(TSeriesPlan{*seed, GamesPerSeries, LogFileName}, hooks);
     Outro();

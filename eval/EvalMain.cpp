@@ -10,6 +10,7 @@
 #include "engine/AppendFile.h"
 #include "engine/Seed.h"
 #include "eval/Json.h"
+#include "eval/Merge.h"
 #include "eval/Plot.h"
 #include "eval/PosixWorkers.h"
 #include "eval/Report.h"
@@ -51,6 +52,66 @@ bool WriteText(const std::string& path, const std::string& text, bool append = f
     return static_cast<bool>(out);
 }
 
+// An output file must be writable before the first series, not after the whole run: a
+// file that exists is opened for appending (nothing changes), a new one is made and removed.
+bool Writable(const std::string& path, std::string& error)
+{
+    std::error_code ignored;
+    const bool existed = fs::exists(path, ignored);
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    out.close();
+    if (!existed) fs::remove(path, ignored);
+    return true;
+}
+
+// What follows the table in a run and in a merge alike.
+std::string ResultsText(const TRunFacts& facts, const TSummary& summary, const std::vector<TSeatChange>& changes)
+{
+    return ReportText(facts, summary, changes);
+}
+
+TRunFacts Facts(std::uint64_t first, int planned, const std::vector<TSeriesResult>& all, bool interrupted, bool stopped,
+                int games, bool hunters, std::vector<TSeriesResult>& finished)
+{
+    TRunFacts facts{first, planned, 0, {}, interrupted, games, hunters, stopped, all};
+    for (const auto& r : all) (r.Failed ? facts.Failed : finished).push_back(r);
+    facts.Finished = static_cast<int>(finished.size());
+    return facts;
+}
+
+// --merge: the table and record of shards, as one run over all their seeds would give them.
+int Merge(const TEvalOptions& options)
+{
+    std::vector<TRunRecord> records;
+    for (const auto& path : options.MergeFiles) {
+        std::string text, error;
+        if (!ReadText(path, text)) return Refuse("--merge: cannot read " + path);
+        auto record = RunFromJson(text, error);
+        if (!record) return Refuse("--merge: " + path + ": " + error);
+        records.push_back(*record);
+    }
+    std::string error;
+    const auto merged = MergeRecords(records, options.MergeFiles, error);
+    if (!merged) return Refuse("--merge: " + error);
+    for (const std::string* path : {&options.Json, &options.Plot})
+        if (!path->empty() && !Writable(*path, error)) return Refuse(error);
+    std::vector<TSeriesResult> finished;
+    const TRunHeader& h = *merged->Header;
+    const TRunFacts facts = Facts(h.FirstSeed, h.Planned, merged->All, h.Interrupted, h.Stopped, merged->Games,
+                                  options.Hunters, finished);
+    const TSummary summary = Summarise(finished, merged->Games);
+    std::fputs(ResultsText(facts, summary, {}).c_str(), stdout);
+    std::fflush(stdout);
+    bool written = true;
+    if (!options.Json.empty()) written &= WriteText(options.Json, RunToJson(h, merged->All, summary));
+    if (!options.Plot.empty()) written &= WriteText(options.Plot, PlotSvg(summary, nullptr, options.Hunters));
+    return written && facts.Failed.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
@@ -64,9 +125,32 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
-    const std::uint64_t first = options.Seed ? *options.Seed : SeedFromClock();
-    if (first > UINT64_MAX - static_cast<std::uint64_t>(options.Series - 1))
+    if (options.Merge) return Merge(options);
+    if (!options.MergeFiles.empty()) return Refuse("files are named only after --merge");
+    // Shards run on other machines at other times: they must agree on the seeds.
+    if (options.ShardCount > 0 && !options.Seed) return Refuse("--shard needs --seed, so that every shard plays its part of the same seeds");
+    const std::uint64_t whole = options.Seed ? *options.Seed : SeedFromClock();
+    if (whole > UINT64_MAX - static_cast<std::uint64_t>(options.Series - 1))
         return Refuse("--seed S: the last seed S + N - 1 would pass 18446744073709551615");
+    const TShardPart part = options.ShardCount > 0 ? ShardPart(options.Series, options.ShardIndex, options.ShardCount)
+                                                   : TShardPart{0, options.Series};
+    if (part.Count == 0)
+        return Refuse("--shard " + std::to_string(options.ShardIndex) + "/" + std::to_string(options.ShardCount) + ": " +
+                      std::to_string(options.Series) + " series leave this part empty");
+    const std::uint64_t first = whole + static_cast<std::uint64_t>(part.Offset);
+    options.Series = part.Count;
+
+    std::string problem;
+    for (const std::string* path : {&options.Json, &options.Plot, &options.Log})
+        if (!path->empty() && !Writable(*path, problem)) return Refuse(problem);
+    if (!options.SeatLogs.empty()) {
+        std::error_code made;
+        fs::create_directories(options.SeatLogs, made);
+        if (made || !fs::is_directory(options.SeatLogs)) return Refuse("--seat-logs: cannot make the folder " + options.SeatLogs);
+        options.SeatLogs = fs::absolute(options.SeatLogs).string();
+    }
+    std::vector<std::string> seatsGiven;
+    for (int n = 1; n <= ContestantSeats; ++n) seatsGiven.push_back(options.Outside.Command[n]);
     if (options.Jobs == 0) options.Jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::optional<TRunRecord> before;
     if (!options.Compare.empty()) {
@@ -76,11 +160,27 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         if (!before) return Refuse("--compare: " + options.Compare + ": " + error);
     }
 
-    std::string problem;
     // Seats that name a compiled bot leave the outside seats before those are looked at.
     if (hooks.TakeNamedSeats) {
         problem = hooks.TakeNamedSeats(options.Outside);
         if (!problem.empty()) return Refuse(problem);
+    }
+    // A comparison with a run of other games, or where other seats were programs, says
+    // more about that than about the bot.
+    if (before && !options.Force) {
+        if (before->Games != options.Games)
+            return Refuse("--compare: " + options.Compare + " played " + std::to_string(before->Games) +
+                          " games per series, this run " + std::to_string(options.Games) +
+                          ": the change would mostly be that (--force compares anyway)");
+        for (std::size_t i = 0; i < before->Kinds.size(); ++i) {
+            const int seat = static_cast<int>(i) + 1;
+            const std::string kind = seat <= ContestantSeats && !options.Outside.Command[seat].empty() ? "outside" : "compiled";
+            if (kind != before->Kinds[i])
+                return Refuse("--compare: seat " + std::to_string(seat) + " was played by " +
+                              (before->Kinds[i] == "outside" ? "an outside program" : "a compiled bot") + " in " +
+                              options.Compare + ", now by " + (kind == "outside" ? "an outside program" : "a compiled bot") +
+                              " (--force compares anyway)");
+        }
     }
     if (!CheckSandbox(options.Outside, "--no-sandbox", problem)) return Refuse(problem);
     if (options.Outside.Any() && !options.Outside.Sandboxed)
@@ -92,6 +192,21 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         options.SeatDirs = seatFolder;
     }
     if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
+    // A command that cannot start is found now, not as bad turns in every series.
+    if (options.Outside.Any()) {
+        const std::string checkFolder = MakeTempFolder();
+        if (checkFolder.empty()) return Refuse("cannot make a temporary folder for the seat programs");
+        TOutsideConfig check = options.Outside;
+        check.Folders = checkFolder;
+        check.Label = "start check ";
+        const bool started = CheckOutsidePrograms(check, problem);
+        std::error_code ignored;
+        fs::remove_all(checkFolder, ignored);
+        if (!started) {
+            if (!seatFolder.empty()) fs::remove_all(seatFolder, ignored);
+            return Refuse(problem);
+        }
+    }
 
     if (!options.Replays.empty()) {
         std::error_code error;
@@ -130,7 +245,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
             std::unique_ptr<TReplayRecorder> recorder;
             if (!options.Replays.empty()) recorder = TReplayRecorder::InFolder(options.Replays);
             PlaySeries(TSeriesPlan{seed, options.Games, logOf(seed)}, [&] { hooks.SetUpSeats(options, seed); }, write,
-                       recorder.get());
+                       recorder.get(), options.Strict);
         });
         outcome = RunSeries(workers, first, options.Series, options.Jobs, options.Games, [&](const TProgress& p) {
             if (!terminal) return;
@@ -142,21 +257,26 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     if (terminal) std::fputs("\r\x1b[K", stdout);
 
     std::vector<TSeriesResult> finished;
-    TRunFacts facts{first, options.Series, 0, {}, outcome.Interrupted, options.Games};
-    for (const auto& r : outcome.Series) (r.Failed ? facts.Failed : finished).push_back(r);
-    facts.Finished = static_cast<int>(finished.size());
+    const TRunFacts facts = Facts(first, options.Series, outcome.Series, outcome.Interrupted, outcome.Stopped,
+                                  options.Games, options.Hunters, finished);
     const TSummary summary = Summarise(finished, options.Games);
+    std::optional<TSummary> earlier;
     std::vector<TSeatChange> changes;
-    if (before) changes = CompareRuns(summary, Summarise(before->Series, before->Games));
-    std::fputs(ReportText(facts, summary, changes).c_str(), stdout);
+    if (before) {
+        earlier = Summarise(before->Series, before->Games);
+        changes = CompareRuns(summary, *earlier);
+    }
+    std::fputs(ResultsText(facts, summary, changes).c_str(), stdout);
     if (before && before->Games != options.Games)
         std::printf("The earlier run played %d games per series, this one %d: the change is mostly that.\n", before->Games,
                     options.Games);
     std::fflush(stdout);
 
     bool written = true;
-    if (!options.Json.empty()) written &= WriteText(options.Json, RunToJson(outcome.Series, summary, outcome.Interrupted));
-    if (!options.Plot.empty()) written &= WriteText(options.Plot, PlotSvg(summary));
+    const TRunHeader header{first, options.Series, outcome.Interrupted, outcome.Stopped, SettingsJson(options, seatsGiven)};
+    if (!options.Json.empty()) written &= WriteText(options.Json, RunToJson(header, outcome.Series, summary));
+    if (!options.Plot.empty())
+        written &= WriteText(options.Plot, PlotSvg(summary, earlier ? &*earlier : nullptr, options.Hunters));
     if (!logFolder.empty()) {
         for (const auto& r : finished) {
             std::string text;

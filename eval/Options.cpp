@@ -77,6 +77,40 @@ const std::vector<TOptionRow> Rows = {
      [](TEvalOptions& o, std::string_view v) { return FileName("--seat-dirs", v, o.SeatDirs); }},
     {"--replays", "DIR", "record every series as a replay file in DIR, named by seed and line-up (arena-replay shows it)",
      [](TEvalOptions& o, std::string_view v) { return FileName("--replays", v, o.Replays); }},
+    {"--end-ms", "MS", "after the series, the time a --seat program has to exit (default 1000)",
+     [](TEvalOptions& o, std::string_view v) { return Number("--end-ms", v, 1, 600000, o.Outside.Limits.EndMs); }},
+    {"--seat-logs", "DIR", "keep each --seat program's standard error as DIR/SEED-seat-N.txt",
+     [](TEvalOptions& o, std::string_view v) { return FileName("--seat-logs", v, o.SeatLogs); }},
+    {"--strict", "", "stop at the first bad turn or program end of a --seat program and name it",
+     [](TEvalOptions& o, std::string_view) -> std::optional<std::string> {
+         o.Strict = true;
+         return std::nullopt;
+     }},
+    {"--force", "", "--compare even with a run of other games per series or other kinds of seats",
+     [](TEvalOptions& o, std::string_view) -> std::optional<std::string> {
+         o.Force = true;
+         return std::nullopt;
+     }},
+    {"--hunters", "", "show the hunters (seats 5 to 8) in the table and the chart",
+     [](TEvalOptions& o, std::string_view) -> std::optional<std::string> {
+         o.Hunters = true;
+         return std::nullopt;
+     }},
+    {"--shard", "K/N", "play only the K-th of N even parts of the seeds (needs --seed; see --merge)",
+     [](TEvalOptions& o, std::string_view v) -> std::optional<std::string> {
+         const auto slash = v.find('/');
+         const auto count = slash == std::string_view::npos ? std::nullopt : WholeNumber(v.substr(slash + 1), 1, 10000);
+         const auto index = slash == std::string_view::npos ? std::nullopt : WholeNumber(v.substr(0, slash), 1, 10000);
+         if (!count || !index || *index > *count) return "--shard needs K/N with 1 <= K <= N, not " + Quoted(v);
+         o.ShardIndex = *index;
+         o.ShardCount = *count;
+         return std::nullopt;
+     }},
+    {"--merge", "", "the table of the --json files that follow (shards of one run), nothing played",
+     [](TEvalOptions& o, std::string_view) -> std::optional<std::string> {
+         o.Merge = true;
+         return std::nullopt;
+     }},
     {"--help", "", "show this help",
      [](TEvalOptions& o, std::string_view) -> std::optional<std::string> {
          o.Help = true;
@@ -93,6 +127,10 @@ TParsed ParseOptions(const std::vector<std::string>& args)
     TParsed parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
+        if (parsed.Options.Merge && arg.rfind("--", 0) != 0) {
+            parsed.Options.MergeFiles.emplace_back(arg);
+            continue;
+        }
         std::string_view name = arg.substr(0, arg.find('='));
         const TOptionRow* row = nullptr;
         for (const auto& r : Rows)
@@ -136,6 +174,9 @@ std::string HelpText()
     }
     text += "\nSeries s plays exactly the games of ARENA_SEED=s arena.\n"
             "Example: arena-eval --series 50 --seed 1 --json after.json --compare before.json\n"
-            "Exit status: 0 all series played, 1 a series failed, 2 bad arguments, 130 interrupted.\n";
+            "Shards: arena-eval --series 100 --seed 1 --shard 2/4 --json part2.json (on each machine), then\n"
+            "        arena-eval --merge part1.json part2.json part3.json part4.json --json all.json\n"
+            "Exit status: 0 all series played, 1 a series failed or --strict stopped the run, 2 bad arguments\n"
+            "or a run that cannot start (a seat command, an output file, --compare, --merge), 130 interrupted.\n";
     return text;
 }

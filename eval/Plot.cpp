@@ -56,9 +56,26 @@ double TickStep(double range)
 
 } // namespace
 
-std::string PlotSvg(const TSummary& summary)
+std::string PlotSvg(const TSummary& summary) { return PlotSvg(summary, nullptr, true); }
+
+std::string PlotSvg(const TSummary& all, const TSummary* before, bool hunters)
 {
+    TSummary summary = all;
+    if (!hunters) std::erase_if(summary.Seats, [](const TSeatSummary& s) { return !s.Ranked; });
+    // The earlier run's seat of the same number, if it had one.
+    auto earlier = [&](int seat) -> const TSeatSummary* {
+        if (before == nullptr) return nullptr;
+        for (const auto& s : before->Seats)
+            if (s.Seat == seat && !s.Points.empty()) return &s;
+        return nullptr;
+    };
     double low = 0, high = 0;
+    for (const auto& now : summary.Seats) {
+        const TSeatSummary* old = earlier(now.Seat);
+        if (old == nullptr) continue;
+        low = std::min({low, old->Mean, old->Interval ? old->Interval->Low : old->Mean});
+        high = std::max({high, old->Mean, old->Interval ? old->Interval->High : old->Mean});
+    }
     for (const auto& s : summary.Seats) {
         low = std::min({low, s.Mean, s.Interval ? s.Interval->Low : s.Mean});
         high = std::max({high, s.Mean, s.Interval ? s.Interval->High : s.Mean});
@@ -87,18 +104,26 @@ std::string PlotSvg(const TSummary& summary)
     svg += "<text transform=\"translate(20," + Num(Top + plotH / 2) + ") rotate(-90)\" text-anchor=\"middle\">points per series</text>\n";
     // Bars with their intervals.
     const double slot = plotW / static_cast<double>(n);
-    for (std::size_t i = 0; i < summary.Seats.size(); ++i) {
-        const auto& s = summary.Seats[i];
-        const double cx = Left + slot * (static_cast<double>(i) + 0.5);
-        const double bw = slot * 0.6;
+    auto bar = [&](const TSeatSummary& s, double cx, double bw, bool pale) {
         const double top = std::min(y(s.Mean), y(0)), bottom = std::max(y(s.Mean), y(0));
         svg += "<rect x=\"" + Num(cx - bw / 2) + "\" y=\"" + Num(top) + "\" width=\"" + Num(bw) + "\" height=\"" +
-               Num(std::max(bottom - top, 0.5)) + "\" fill=\"" + Fill(s.Seat) + "\" stroke=\"#333333\"/>\n";
+               Num(std::max(bottom - top, 0.5)) + "\" fill=\"" + Fill(s.Seat) + "\"" + (pale ? " fill-opacity=\"0.35\"" : "") +
+               " stroke=\"#333333\"/>\n";
         if (s.Interval) {
             const double y1 = y(s.Interval->Low), y2 = y(s.Interval->High), cap = bw / 4;
             svg += "<path d=\"M" + Num(cx) + " " + Num(y1) + "V" + Num(y2) + "M" + Num(cx - cap) + " " + Num(y1) + "H" +
                    Num(cx + cap) + "M" + Num(cx - cap) + " " + Num(y2) + "H" + Num(cx + cap) +
                    "\" stroke=\"#000000\" stroke-width=\"1.5\" fill=\"none\"/>\n";
+        }
+    };
+    for (std::size_t i = 0; i < summary.Seats.size(); ++i) {
+        const auto& s = summary.Seats[i];
+        const double cx = Left + slot * (static_cast<double>(i) + 0.5);
+        if (before == nullptr) {
+            bar(s, cx, slot * 0.6, false);
+        } else {
+            if (const TSeatSummary* old = earlier(s.Seat)) bar(*old, cx - slot * 0.17, slot * 0.3, true);
+            bar(s, cx + slot * 0.17, slot * 0.3, false);
         }
         const double ly = Top + plotH + 14;
         svg += "<text transform=\"translate(" + Num(cx + 4) + "," + Num(ly) + ") rotate(-35)\" text-anchor=\"end\">" +
@@ -109,6 +134,7 @@ std::string PlotSvg(const TSummary& summary)
            "\" stroke=\"#000000\"/>\n";
     svg += "<rect x=\"" + Num(Left) + "\" y=\"" + Num(Top) + "\" width=\"" + Num(plotW) + "\" height=\"" + Num(plotH) +
            "\" fill=\"none\" stroke=\"#000000\"/>\n";
-    svg += "<text x=\"" + Num(Left + plotW / 2) + "\" y=\"" + Num(Height - 8) + "\" text-anchor=\"middle\">seat</text>\n";
+    svg += "<text x=\"" + Num(Left + plotW / 2) + "\" y=\"" + Num(Height - 8) + "\" text-anchor=\"middle\">" +
+           (before ? "seat (pale, left: the earlier run; right: this run)" : "seat") + "</text>\n";
     return svg + "</svg>\n";
 }

@@ -27,7 +27,7 @@ struct TColumn {
 
 const std::vector<TColumn> SeatColumns = {
     {"seat", 4, [](const TSeatSummary& s, const TSeatChange*) { return std::to_string(s.Seat); }},
-    {"name", -18, [](const TSeatSummary& s, const TSeatChange*) { return s.Name; }},
+    {"name", -18, [](const TSeatSummary& s, const TSeatChange*) { return Shortened(s.Name, 18); }},
     {"colour", -6, [](const TSeatSummary& s, const TSeatChange*) { return SeatColour(s.Seat); }},
     {"mean", 8, [](const TSeatSummary& s, const TSeatChange*) { return Fixed(s.Mean, 1); }},
     {"sd", 7, [](const TSeatSummary& s, const TSeatChange*) { return s.Points.size() < 2 ? std::string("-") : Fixed(s.Sd, 1); }},
@@ -54,11 +54,19 @@ const std::vector<TColumn> CompareColumns = {
      }},
 };
 
+// Columns of a UTF-8 text: every byte but the continuation bytes.
+std::size_t Columns(const std::string& text)
+{
+    std::size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xc0) != 0x80;
+    return n;
+}
+
 std::string Pad(const std::string& text, int width)
 {
     const std::size_t w = static_cast<std::size_t>(width < 0 ? -width : width);
-    if (text.size() >= w) return text;
-    const std::string fill(w - text.size(), ' ');
+    if (Columns(text) >= w) return text;
+    const std::string fill(w - Columns(text), ' ');
     return width < 0 ? text + fill : fill + text;
 }
 
@@ -83,6 +91,51 @@ const TSeatSummary* SeatOf(const TSummary& s, int seat)
 
 } // namespace
 
+std::string Shortened(const std::string& text, std::size_t width)
+{
+    if (Columns(text) <= width || width == 0) return text;
+    std::string out;
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xc0) != 0x80 && ++columns == width) break;
+        out += text[i];
+    }
+    return out + "\u2026";
+}
+
+std::string FaultText(const std::vector<TSeriesResult>& series, const TSummary&)
+{
+    std::string text;
+    for (int seat = 1; seat <= 4; ++seat) {
+        int faulty = 0, ended = 0, played = 0;
+        const TSeriesResult* first = nullptr;
+        const TSeatFault* fault = nullptr;
+        for (const auto& r : series) {
+            played += !r.Failed || r.Stopped;
+            for (const auto& f : r.Faults) {
+                if (f.Seat != seat) continue;
+                ++faulty;
+                ended += f.Ended;
+                if (first == nullptr) first = &r, fault = &f;
+            }
+        }
+        if (first == nullptr) continue;
+        const std::string name = static_cast<std::size_t>(seat) <= first->Names.size() ? first->Names[seat - 1] : "";
+        text += "seat " + std::to_string(seat) + " (" + name + "): faults in " + std::to_string(faulty) + " of " +
+                std::to_string(played) + " series, the program ended in " + std::to_string(ended) + "; first: seed " +
+                std::to_string(first->Seed) + ", ";
+        if (fault->Ended)
+            text += "game " + std::to_string(fault->EndGame) + ", turn " + std::to_string(fault->EndTurn) + ", the program ended: " +
+                    fault->Ending;
+        else
+            text += "game " + std::to_string(fault->FirstBadGame) + ", turn " + std::to_string(fault->FirstBadTurn) +
+                    ", no valid answer in time";
+        text += " (ARENA_SEED=" + std::to_string(first->Seed) + " plays it again)\n";
+    }
+    return text;
+}
+
 std::string BestLine(const TSummary& summary)
 {
     if (!summary.Lead) return "";
@@ -104,11 +157,12 @@ std::string ReportText(const TRunFacts& facts, const TSummary& summary, const st
     for (const auto& f : facts.Failed)
         text += "Series with seed " + std::to_string(f.Seed) + " failed: " + f.Failure + "\n";
     if (facts.Interrupted) text += "Interrupted: the table holds the series that finished.\n";
+    if (facts.Stopped) text += "Stopped by --strict at the first fault (below): the table holds the series that finished.\n";
     text += std::to_string(facts.Finished) + " of " + std::to_string(facts.Planned) + " series finished (seeds " +
             std::to_string(facts.FirstSeed) + " to " + std::to_string(facts.FirstSeed + static_cast<std::uint64_t>(facts.Planned) - 1) +
             "), " + std::to_string(facts.Failed.size()) + " failed; " + std::to_string(facts.Games) + " games per series";
     text += facts.Games == 74 ? "\n" : " (shorter series: points are not comparable with whole series of 74 games)\n";
-    if (summary.Seats.empty()) return text + "No series finished: there is nothing to tabulate.\n";
+    if (summary.Seats.empty()) return text + "No series finished: there is nothing to tabulate.\n" + FaultText(facts.All, summary);
     text += "Points per series:\n";
 
     std::vector<const TColumn*> columns;
@@ -119,10 +173,23 @@ std::string ReportText(const TRunFacts& facts, const TSummary& summary, const st
     if (!changes.empty())
         for (const auto& c : CompareColumns) columns.push_back(&c);
     text += Row(columns, nullptr, nullptr);
-    for (std::size_t i = 0; i < summary.Seats.size(); ++i)
+    bool hidden = false;
+    for (std::size_t i = 0; i < summary.Seats.size(); ++i) {
+        // Hunters score nothing: their rows only push the contestants apart.
+        if (!facts.Hunters && !summary.Seats[i].Ranked) {
+            hidden = true;
+            continue;
+        }
         text += Row(columns, &summary.Seats[i], changes.empty() ? nullptr : &changes[i]);
+    }
+    if (hidden) text += "(hunters, seats 5 to 8, not shown: --hunters shows them)\n";
     if (outside)
         text += "bad turns: turns an outside program answered 0 for want of a valid answer in time, all series.\n";
     if (!changes.empty()) text += "change: mean points against the earlier run, with Welch's 95 % interval.\n";
+    for (std::size_t i = 0; i < changes.size() && i < summary.Seats.size(); ++i)
+        if (changes[i].Matched && changes[i].OldName != summary.Seats[i].Name)
+            text += "seat " + std::to_string(summary.Seats[i].Seat) + " was renamed: " + changes[i].OldName + " \u2192 " +
+                    summary.Seats[i].Name + "\n";
+    text += FaultText(facts.All, summary);
     return text + BestLine(summary);
 }

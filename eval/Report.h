@@ -15,7 +15,17 @@ struct TRunFacts {
     std::vector<TSeriesResult> Failed;
     bool Interrupted = false;
     int Games = 74;
+    bool Hunters = false; // the hunters' rows are shown
+    bool Stopped = false; // --strict stopped the run
+    std::vector<TSeriesResult> All; // every series that ended, for the lines on faults
 };
+
+// One line per outside seat that had bad turns or whose program ended: in how many series,
+// and where and how in the first of them.
+std::string FaultText(const std::vector<TSeriesResult>& series, const TSummary& summary);
+
+// The text cut to width columns with an ellipsis at the end when it is longer.
+std::string Shortened(const std::string& text, std::size_t width);
 
 // changes: one per seat from CompareRuns, or empty without --compare.
 std::string ReportText(const TRunFacts& facts, const TSummary& summary, const std::vector<TSeatChange>& changes);

@@ -23,6 +23,15 @@ std::string BadTurnsLine(const std::vector<int>& bad)
     return line + "\n";
 }
 
+std::string FaultLine(const TSeatFault& f)
+{
+    std::string line = "fault";
+    for (int n : {f.Seat, f.FirstBadGame, f.FirstBadTurn, f.Ended ? 1 : 0, f.EndGame, f.EndTurn}) line += " " + std::to_string(n);
+    line += " ";
+    for (char c : f.Ending) line += (c == '\n' || c == '\r') ? ' ' : c;
+    return line + "\n";
+}
+
 int GamesReported(const std::string& report)
 {
     int games = 0;
@@ -59,6 +68,16 @@ std::optional<TSeriesResult> ParseReport(std::uint64_t seed, const std::string& 
         } else if (kind == "bad") {
             for (int b; words >> b;) r.BadTurns.push_back(b);
             if (r.BadTurns.size() != r.Names.size() || !words.eof()) return std::nullopt;
+        } else if (kind == "fault") {
+            TSeatFault f;
+            int ended = 0;
+            if (!(words >> f.Seat >> f.FirstBadGame >> f.FirstBadTurn >> ended >> f.EndGame >> f.EndTurn)) return std::nullopt;
+            f.Ended = ended != 0;
+            words.get(); // the one space before the text
+            std::getline(words, f.Ending);
+            r.Faults.push_back(f);
+        } else if (kind == "stopped" && line == "stopped") {
+            r.Stopped = true;
         } else if (kind == "end" && line == "end") {
             ended = true;
         } else {

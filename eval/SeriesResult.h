@@ -6,6 +6,20 @@
 #include <string>
 #include <vector>
 
+// What went wrong for one outside seat in one series: where it first answered 0, and where
+// and how its program ended (game 0: it did not).
+struct TSeatFault {
+    int Seat = 0;
+    int FirstBadGame = 0; // 0: no bad turn
+    int FirstBadTurn = 0;
+    bool Ended = false; // the program ended during the series
+    int EndGame = 0;    // 0: before the first game (at its start)
+    int EndTurn = 0;
+    std::string Ending; // "exit status 1", "SIGSEGV (Segmentation fault)", "hung: ..."
+
+    bool operator==(const TSeatFault&) const = default;
+};
+
 struct TSeriesResult {
     std::uint64_t Seed = 0;
     std::vector<std::string> Names;              // seat 1 first
@@ -15,6 +29,8 @@ struct TSeriesResult {
     // Per seat: turns an outside program answered 0 for want of a valid answer in time;
     // -1 for a compiled bot. Empty when no seat was played from outside.
     std::vector<int> BadTurns;
+    std::vector<TSeatFault> Faults; // outside seats with bad turns or an ended program
+    bool Stopped = false;           // --strict stopped the series at its first fault
 
     // Points at the end of the series (the last game's totals).
     std::vector<std::int32_t> Points() const { return Totals.empty() ? std::vector<std::int32_t>(Names.size(), 0) : Totals.back(); }
@@ -27,6 +43,11 @@ std::string GameLine(int game, const std::vector<std::int32_t>& totals);
 inline const std::string EndLine = "end\n";
 // "bad <b1> ... <bn>" before "end" when a seat was played by an outside program.
 std::string BadTurnsLine(const std::vector<int>& bad);
+
+// "fault <seat> <first bad game> <turn> <ended 0/1> <end game> <turn> <ending>" per seat with faults,
+// before "end"; "stopped" when the series was cut short at its first fault.
+std::string FaultLine(const TSeatFault& fault);
+inline const std::string StoppedLine = "stopped\n";
 
 // Games reported so far in the text of a running worker.
 int GamesReported(const std::string& report);

@@ -83,8 +83,9 @@ std::vector<TSeatChange> CompareRuns(const TSummary& now, const TSummary& before
     for (const auto& seat : now.Seats) {
         TSeatChange c;
         for (const auto& old : before.Seats)
-            if (old.Seat == seat.Seat && old.Name == seat.Name && !old.Points.empty()) {
+            if (old.Seat == seat.Seat && !old.Points.empty()) {
                 c.Matched = true;
+                c.OldName = old.Name;
                 c.Change = WelchDifference(seat.Points, old.Points);
             }
         changes.push_back(c);

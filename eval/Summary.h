@@ -46,9 +46,11 @@ TSummary Summarise(const std::vector<TSeriesResult>& finished, int games);
 std::vector<double> Places(const std::vector<std::int32_t>& points);
 
 struct TSeatChange {
-    bool Matched = false; // the earlier run had this seat with the same name
+    bool Matched = false; // the earlier run had this seat
     TDifference Change;   // this run's mean minus the earlier one's, Welch's interval
+    std::string OldName;  // its name there
 };
 
-// One entry per seat of now: the earlier run's points of the same seat under the same name.
+// One entry per seat of now: the earlier run's points of the same seat number, whatever its
+// name (the name is what a new version of a bot changes).
 std::vector<TSeatChange> CompareRuns(const TSummary& now, const TSummary& before);

@@ -41,6 +41,16 @@ TRunOutcome RunSeries(TWorkerHost& host, std::uint64_t first, int count, int job
             it->second.Report += e.Output;
             if (!e.Ended) continue;
             auto result = ParseReport(it->second.Seed, it->second.Report);
+            if (e.Failure.empty() && result && result->Stopped) {
+                // The series that stopped says where; the ones still running are cut off.
+                result->Failed = true;
+                result->Failure = "stopped by --strict at its first fault";
+                outcome.Series.push_back(*result);
+                running.erase(it);
+                ++p.SeriesDone;
+                outcome.Stopped = true;
+                break;
+            }
             if (!e.Failure.empty() || !result || static_cast<int>(result->Totals.size()) != games) {
                 TSeriesResult failed;
                 failed.Seed = it->second.Seed;
@@ -52,6 +62,10 @@ TRunOutcome RunSeries(TWorkerHost& host, std::uint64_t first, int count, int job
             }
             running.erase(it);
             ++p.SeriesDone;
+        }
+        if (outcome.Stopped) {
+            host.StopAll();
+            break;
         }
         p.GamesDone = 0;
         for (const auto& r : outcome.Series) p.GamesDone += r.Failed ? games : static_cast<long>(r.Totals.size());
@@ -72,6 +86,12 @@ std::string ProgressLine(const TProgress& p, int width)
         char buf[64];
         std::snprintf(buf, sizeof buf, ", %.1f games/s", rate);
         line += buf;
+    }
+    // The first series' start-up makes an early rate far too slow: no estimate before one
+    // series has finished.
+    if (p.Seconds > 0 && p.GamesDone > 0 && p.SeriesDone > 0) {
+        const double rate = static_cast<double>(p.GamesDone) / p.Seconds;
+        char buf[64];
         const long left = std::lround(static_cast<double>(p.GamesTotal - p.GamesDone) / rate);
         std::snprintf(buf, sizeof buf, ", %ld:%02ld left", left / 60, left % 60);
         line += buf;

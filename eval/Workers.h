@@ -42,6 +42,7 @@ struct TProgress {
 struct TRunOutcome {
     std::vector<TSeriesResult> Series; // every series that ended, finished or failed, in seed order
     bool Interrupted = false;
+    bool Stopped = false; // a series stopped at its first fault (--strict): the run stopped there
 };
 
 // Plays the series of seeds first .. first + count - 1 on at most jobs workers at a time.

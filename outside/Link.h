@@ -26,4 +26,10 @@ public:
     virtual TRead ReadLine(std::string& line, TDeadline deadline) = 0;
     // Ends the program; later sends fail and reads report Closed.
     virtual void Close() = 0;
+    // End-of-file on the program's input once what was sent has gone out.
+    virtual void CloseInput() {}
+    // How the program ended by itself ("exit status 1", "SIGSEGV (Segmentation fault)"),
+    // waiting for the word at most until deadline; empty when it is not known (the
+    // program still runs, or was ended by the engine).
+    virtual std::string Ending(TDeadline /*deadline*/) { return ""; }
 };

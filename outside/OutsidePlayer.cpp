@@ -21,7 +21,7 @@ TOutsidePlayer::TOutsidePlayer(std::unique_ptr<TBotLink> link, TAnswerLimits lim
     case TBotLink::TRead::Line: Name = CleanName(line); break;
     case TBotLink::TRead::TooLong: break;
     case TBotLink::TRead::Timeout: owed_ = 1; break; // a name that comes late is no answer
-    case TBotLink::TRead::Closed: Lose(); break;
+    case TBotLink::TRead::Closed: Lose("closed its output"); break;
     }
 }
 
@@ -33,10 +33,42 @@ void TOutsidePlayer::End()
     gone_ = true;
 }
 
-void TOutsidePlayer::Lose()
+void TOutsidePlayer::Lose(const char* why)
 {
+    // A program that ended by itself leaves its status with its supervisor a moment later.
+    ending_ = link_->Ending(After(limits_.EndMs));
+    if (ending_.empty()) ending_ = why;
+    endedAt_ = now_;
     link_->Close();
     gone_ = true;
+}
+
+void TOutsidePlayer::CountBadTurn()
+{
+    ++badTurns_;
+    if (!firstBad_) firstBad_ = now_;
+}
+
+void TOutsidePlayer::BeginFinish()
+{
+    if (gone_ || !link_ || finishBy_) return;
+    finishBy_ = After(limits_.EndMs);
+    if (!link_->Send(EndOfSeriesLine)) return;
+    link_->CloseInput();
+}
+
+void TOutsidePlayer::Finish()
+{
+    if (gone_ || !link_) return;
+    BeginFinish();
+    // What it still writes is read and dropped, so it never blocks on a full pipe.
+    std::string line;
+    for (;;) {
+        const auto got = link_->ReadLine(line, *finishBy_);
+        if (got == TBotLink::TRead::Timeout || got == TBotLink::TRead::Closed) break;
+        if (std::chrono::steady_clock::now() >= *finishBy_) break;
+    }
+    End();
 }
 
 // A late answer is still a sign of life: only a silence as long as the hang limit, over
@@ -47,18 +79,19 @@ void TOutsidePlayer::Unanswered(TDeadline asked)
     if (!silentSince_) silentSince_ = asked;
     if (std::chrono::steady_clock::now() - *silentSince_ < std::chrono::milliseconds(limits_.HangMs)) return;
     hung_ = true;
-    Lose();
+    Lose("hung: no line for the hang limit, ended by the engine");
 }
 
 void TOutsidePlayer::Notify(const std::string& line)
 {
-    if (!gone_ && !link_->Send(line)) Lose();
+    if (!gone_ && !link_->Send(line)) Lose("stopped reading its input, ended by the engine");
 }
 
 void TOutsidePlayer::InitGame(std::int16_t n)
 {
     firstMove_ = true;
-    Notify(InitLine(n));
+    now_ = TTurnPlace{now_.Game + 1, 0};
+    Notify(InitLine(n, now_.Game, seed_));
 }
 
 void TOutsidePlayer::Born(TView view) { Notify(ViewLine("born", view)); }
@@ -72,7 +105,7 @@ void TOutsidePlayer::DropWaitingLines()
     std::string line;
     for (int i = 0; i < MaxDroppedLines; ++i) {
         const auto got = link_->ReadLine(line, std::chrono::steady_clock::now());
-        if (got == TBotLink::TRead::Closed) return Lose();
+        if (got == TBotLink::TRead::Closed) return Lose("closed its output");
         if (got == TBotLink::TRead::Timeout) return;
         Heard();
         if (owed_ > 0) --owed_;
@@ -83,11 +116,12 @@ void TOutsidePlayer::MakeMove(TView view, std::int16_t& move)
 {
     move = 0;
     lastLate_ = false;
+    ++now_.Turn;
     if (!gone_) DropWaitingLines();
     const TDeadline asked = std::chrono::steady_clock::now();
     Notify(ViewLine("move", view));
     if (gone_) {
-        ++badTurns_;
+        CountBadTurn();
         return;
     }
     const TDeadline deadline = After(firstMove_ ? limits_.StartMs : limits_.MoveMs);
@@ -96,7 +130,7 @@ void TOutsidePlayer::MakeMove(TView view, std::int16_t& move)
     for (;;) {
         const auto got = link_->ReadLine(line, deadline);
         if (got == TBotLink::TRead::Closed) {
-            Lose();
+            Lose("closed its output");
             break;
         }
         if (got == TBotLink::TRead::Timeout) {
@@ -117,5 +151,5 @@ void TOutsidePlayer::MakeMove(TView view, std::int16_t& move)
             }
         break;
     }
-    ++badTurns_;
+    CountBadTurn();
 }

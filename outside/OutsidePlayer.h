@@ -14,6 +14,14 @@ struct TAnswerLimits {
     int MoveMs = 100;   // each answer
     int StartMs = 2000; // the name, and the first answer of every game
     int HangMs = 10000; // no line at all for this long while moves wait: the program is ended
+    int EndMs = 1000;   // after "end" and end-of-file, the time to exit before being stopped
+};
+
+// Where in a series something happened to a seat: game 1.., and the turn 1.. of that game
+// (0: before the first move of the game).
+struct TTurnPlace {
+    int Game = 0;
+    int Turn = 0;
 };
 
 class TOutsidePlayer : public TDefaultPlayer {
@@ -39,10 +47,28 @@ public:
     // Ends the program now; the seat keeps answering 0.
     void End();
 
+    // The series seed, told to the program in every "init" line.
+    void SetSeed(std::uint64_t seed) { seed_ = seed; }
+    // The end of the series: "end", end-of-file, and up to EndMs to exit; then it is ended.
+    // BeginFinish tells the program (so several can be told at once), Finish waits.
+    void BeginFinish();
+    void Finish();
+
+    // The first turn answered 0, if any.
+    std::optional<TTurnPlace> FirstBadTurn() const { return firstBad_; }
+    // Where the program ended (or was ended) during the series, if it did.
+    std::optional<TTurnPlace> EndedAt() const { return endedAt_; }
+    // How it ended: "exit status 1", "SIGSEGV (Segmentation fault)", "hung: ended by the
+    // engine", ...; empty while it plays.
+    const std::string& Ending() const { return ending_; }
+
 private:
     void Notify(const std::string& line);
     void DropWaitingLines();
-    void Lose();
+    // The program can no longer play; why tells what the engine knows when the program
+    // gives no status of its own.
+    void Lose(const char* why);
+    void CountBadTurn();
     void Heard() { silentSince_.reset(); }
     void Unanswered(TDeadline asked);
 
@@ -55,4 +81,10 @@ private:
     bool hung_ = false;
     bool lastLate_ = false;
     std::optional<TDeadline> silentSince_; // when the first move of the current silence was sent
+    std::uint64_t seed_ = 0;
+    TTurnPlace now_;                       // the game and turn being played
+    std::optional<TTurnPlace> firstBad_;
+    std::optional<TTurnPlace> endedAt_;
+    std::string ending_;
+    std::optional<TDeadline> finishBy_;
 };

@@ -27,17 +27,39 @@ namespace {
 constexpr std::size_t MaxUnread = 1 << 20;
 constexpr std::size_t ReadChunk = 65536;
 
+// In a sandbox the program's status passes through bwrap, which reports a program killed by
+// a signal as exit status 128 + the signal number, as the shell does.
+std::string SignalName(int signal)
+{
+    const char* abbrev = sigabbrev_np(signal);
+    const char* text = strsignal(signal);
+    return std::string(abbrev ? "SIG" + std::string(abbrev) : "signal " + std::to_string(signal)) +
+           (text ? " (" + std::string(text) + ")" : "");
+}
+
+std::string WaitStatusText(int status)
+{
+    if (WIFSIGNALED(status)) return SignalName(WTERMSIG(status));
+    if (!WIFEXITED(status)) return "ended";
+    const int code = WEXITSTATUS(status);
+    std::string text = "exit status " + std::to_string(code);
+    if (code == 127) text += " (command not found)";
+    else if (code == 126) text += " (command not executable)";
+    else if (code > 128 && code < 128 + 65) text = SignalName(code - 128) + ", " + text;
+    return text;
+}
+
 class TProcessLink : public TBotLink {
 public:
-    TProcessLink(pid_t group, int toProgram, int fromProgram)
-        : group_(group), to_(toProgram), from_(fromProgram)
+    TProcessLink(pid_t group, int toProgram, int fromProgram, int status)
+        : group_(group), to_(toProgram), from_(fromProgram), status_(status)
     {
     }
     ~TProcessLink() override { Close(); }
 
     bool Send(std::string_view text) override
     {
-        if (closed_) return false;
+        if (closed_ || inputGone_) return false;
         unsent_.append(text);
         Flush();
         if (unsent_.size() - sentPart_ > MaxUnread) Close();
@@ -74,6 +96,26 @@ public:
         if (from_ >= 0) close(from_);
         to_ = from_ = -1;
         closed_ = true;
+        if (status_ >= 0 && !statusRead_) ReadStatus(std::chrono::steady_clock::now());
+        if (status_ >= 0) close(status_);
+        status_ = -1;
+    }
+
+    void CloseInput() override
+    {
+        if (closed_ || inputGone_) return;
+        // What is still queued goes out first, as far as the program takes it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (sentPart_ < unsent_.size() && !closed_ && !inputGone_ && std::chrono::steady_clock::now() < deadline)
+            Wait(deadline - std::chrono::steady_clock::now());
+        shutdown(to_, SHUT_WR);
+        inputGone_ = true;
+    }
+
+    std::string Ending(TDeadline deadline) override
+    {
+        if (!statusRead_ && status_ >= 0) ReadStatus(deadline);
+        return ending_;
     }
 
 private:
@@ -87,7 +129,9 @@ private:
             }
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-            Close(); // the program closed its input or ended
+            // The program closed its input or ended: its end is for the reader to find,
+            // with its status.
+            inputGone_ = true;
             return;
         }
         if (sentPart_ == unsent_.size()) {
@@ -117,9 +161,35 @@ private:
         else if (n == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
     }
 
+    // The supervisor writes the program's wait status when the program ends by itself, and
+    // closes the pipe without a word when it was ended.
+    void ReadStatus(TDeadline deadline)
+    {
+        int status = 0;
+        std::size_t got = 0;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{status_, POLLIN, 0};
+            const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return; // not yet known
+            const ssize_t n = read(status_, reinterpret_cast<char*>(&status) + got, sizeof status - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+            if (got == sizeof status) break;
+        }
+        statusRead_ = true;
+        if (got == sizeof status) ending_ = WaitStatusText(status);
+    }
+
     pid_t group_;
     int to_;
     int from_;
+    int status_;
+    bool statusRead_ = false;
+    bool inputGone_ = false; // end-of-file sent, or the program closed its input
+    std::string ending_;
     std::string unsent_;
     std::size_t sentPart_ = 0;
     TLineSplitter lines_;
@@ -145,14 +215,37 @@ std::unique_ptr<TBotLink> StartProgram(int seat, const std::string& command, con
 {
     int input[2];
     int output[2];
+    int status[2];
+    if (pipe2(status, O_CLOEXEC) != 0) {
+        error = std::string("pipe: ") + std::strerror(errno);
+        return nullptr;
+    }
+    int errorFile = -1;
+    if (!place.ErrorFile.empty()) {
+        errorFile = open(place.ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        if (errorFile < 0) {
+            error = "cannot write " + place.ErrorFile + ": " + std::strerror(errno);
+            close(status[0]);
+            close(status[1]);
+            return nullptr;
+        }
+    }
+    // Closes what this start made so far, when it cannot go on.
+    auto release = [&] {
+        close(status[0]);
+        close(status[1]);
+        if (errorFile >= 0) close(errorFile);
+    };
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) {
         error = std::string("socketpair: ") + std::strerror(errno);
+        release();
         return nullptr;
     }
     if (pipe2(output, O_CLOEXEC) != 0) {
         error = std::string("pipe: ") + std::strerror(errno);
         close(input[0]);
         close(input[1]);
+        release();
         return nullptr;
     }
     // Everything the child needs is made before fork: it must not allocate.
@@ -165,14 +258,15 @@ std::unique_ptr<TBotLink> StartProgram(int seat, const std::string& command, con
     std::vector<char*> env = ProgramEnvironment();
     const std::string group = place.Sandboxed ? MakePidsGroup(limits.Processes) : std::string();
     const std::string groupProcs = group.empty() ? group : group + "/cgroup.procs";
-    const std::string prefix = "[seat " + std::to_string(seat) + "] ";
+    const std::string prefix = "[" + place.Label + "seat " + std::to_string(seat) + "] ";
     const TSupervisorPlan plan{getpid(), input[1], output[1], argv.data(), env.data(), place.Sandboxed,
-                               place.Folder.c_str(), group.c_str(), groupProcs.c_str(), prefix.c_str(),
-                               static_cast<int>(prefix.size()), &limits};
+                               place.Folder.c_str(), group.c_str(), groupProcs.c_str(), status[1], errorFile,
+                               prefix.c_str(), static_cast<int>(prefix.size()), &limits};
     const pid_t supervisor = fork();
     if (supervisor < 0) {
         error = std::string("fork: ") + std::strerror(errno);
         for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+        release();
         if (!group.empty()) rmdir(group.c_str());
         return nullptr;
     }
@@ -180,6 +274,8 @@ std::unique_ptr<TBotLink> StartProgram(int seat, const std::string& command, con
     setpgid(supervisor, supervisor); // also done by the child; whichever runs first wins
     close(input[1]);
     close(output[1]);
+    close(status[1]);
+    if (errorFile >= 0) close(errorFile);
     fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) | O_NONBLOCK);
-    return std::make_unique<TProcessLink>(supervisor, input[0], output[0]);
+    return std::make_unique<TProcessLink>(supervisor, input[0], output[0], status[0]);
 }

@@ -24,6 +24,11 @@ struct TProcessLimits {
 struct TSeatPlace {
     bool Sandboxed = true;
     std::string Folder;
+    // The program's standard error goes to this file (made or emptied) instead of the
+    // engine's standard error; empty: the engine's, every line prefixed.
+    std::string ErrorFile;
+    // Put before "seat N" in that prefix ("seed 7 " gives "[seed 7 seat 1] ").
+    std::string Label;
 };
 
 // Starts the program for a seat. Nothing when no process could be made; error says why.

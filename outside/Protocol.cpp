@@ -22,7 +22,10 @@ bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 } // namespace
 
-std::string InitLine(int seat) { return "init " + std::to_string(seat) + "\n"; }
+std::string InitLine(int seat, int game, std::uint64_t seed)
+{
+    return "init " + std::to_string(seat) + " " + std::to_string(game) + " " + std::to_string(seed) + "\n";
+}
 
 std::string ViewLine(std::string_view word, const TView& view)
 {

@@ -2,10 +2,13 @@
 // The text lines spoken with an outside program. Every message is one line ending in "\n".
 //
 // Engine to program:
-//   "init S"            a game starts; S is the seat number (1..4)
+//   "init S G SEED"     a game starts; S is the seat number (1..4), G the game (1..74) and
+//                       SEED the series seed (ARENA_SEED=SEED plays the series again)
 //   "born VIEW"         the player was put on the board
 //   "eaten VIEW"        the player was eaten (kept for completeness; the rules never send it)
 //   "move VIEW"         asks for a move; the program answers one line with a move code 0..8
+//   "end"               the series is over; end-of-file follows, and the program has a
+//                       moment (ARENA_END_MS) to save what it learned and exit
 // Program to engine: its name as the very first line, then one answer per "move" line.
 //
 // VIEW is 32 decimal numbers separated by single spaces: X Y, the 25 cell words of the
@@ -24,7 +27,9 @@
 // Lines longer than this (without the line end) are never read as an answer or a name.
 constexpr std::size_t MaxLineLength = 4096;
 
-std::string InitLine(int seat);
+// Programs that read only the first number after "init" keep working.
+std::string InitLine(int seat, int game, std::uint64_t seed);
+inline const std::string EndOfSeriesLine = "end\n";
 // word is "born", "eaten" or "move".
 std::string ViewLine(std::string_view word, const TView& view);
 

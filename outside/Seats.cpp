@@ -76,7 +76,8 @@ bool ReadOutsideEnvironment(TOutsideConfig& config, std::string& error)
     }
     return ReadLimit("ARENA_MOVE_MS", config.Limits.MoveMs, error) &&
            ReadLimit("ARENA_START_MS", config.Limits.StartMs, error) &&
-           ReadLimit("ARENA_HANG_MS", config.Limits.HangMs, error);
+           ReadLimit("ARENA_HANG_MS", config.Limits.HangMs, error) &&
+           ReadLimit("ARENA_END_MS", config.Limits.EndMs, error);
 }
 
 bool CheckSandbox(const TOutsideConfig& config, const char* offSetting, std::string& error)
@@ -107,7 +108,7 @@ bool SeatOutsidePrograms(const TOutsideConfig& config, std::string& error)
     std::unique_ptr<TBotLink> links[ContestantSeats + 1];
     for (int n = 1; n <= ContestantSeats; ++n) {
         if (config.Command[n].empty()) continue;
-        TSeatPlace place{config.Sandboxed, SeatFolder(config, n)};
+        TSeatPlace place{config.Sandboxed, SeatFolder(config, n), config.ErrorFiles[n], config.Label};
         std::error_code made;
         fs::create_directories(place.Folder, made);
         if (made) {
@@ -123,12 +124,46 @@ bool SeatOutsidePrograms(const TOutsideConfig& config, std::string& error)
     for (int n = 1; n <= ContestantSeats; ++n) {
         if (!links[n]) continue;
         Players[n] = std::make_unique<TOutsidePlayer>(std::move(links[n]), config.Limits, config.Command[n]);
+        Players[n]->SetSeed(config.Seed);
         if (!ReplaceRegisteredPlayer(n, Players[n].get())) {
             error = "seat " + std::to_string(n) + " has no registered player to replace";
             return false;
         }
     }
     return true;
+}
+
+bool CheckOutsidePrograms(const TOutsideConfig& config, std::string& error)
+{
+    std::unique_ptr<TOutsidePlayer> players[ContestantSeats + 1];
+    for (int n = 1; n <= ContestantSeats; ++n) {
+        if (config.Command[n].empty()) continue;
+        TSeatPlace place{config.Sandboxed, SeatFolder(config, n), "", config.Label};
+        std::error_code made;
+        fs::create_directories(place.Folder, made);
+        auto link = made ? nullptr : StartProgram(n, config.Command[n], config.Process, place, error);
+        if (!link) {
+            error = "seat " + std::to_string(n) + ": " + (made ? "cannot make the folder " + place.Folder : error);
+            return false;
+        }
+        players[n] = std::make_unique<TOutsidePlayer>(std::move(link), config.Limits, config.Command[n]);
+        if (players[n]->EndedAt()) {
+            error = "seat " + std::to_string(n) + " (" + config.Command[n] + "): the program ended before it sent its name: " +
+                    players[n]->Ending();
+            return false;
+        }
+    }
+    for (auto& p : players)
+        if (p) p->BeginFinish();
+    for (auto& p : players)
+        if (p) p->Finish();
+    return true;
+}
+
+void TellOutsideSeed(std::uint64_t seed)
+{
+    for (auto& p : Players)
+        if (p) p->SetSeed(seed);
 }
 
 TOutsidePlayer* OutsideSeat(int n) { return n >= 1 && n <= ContestantSeats ? Players[n].get() : nullptr; }
@@ -141,10 +176,22 @@ std::string OutsideReport()
         if (p == nullptr) continue;
         text += text.empty() ? "turns without a valid answer in time: " : ", ";
         text += "seat " + std::to_string(n) + " (" + p->Name.Str() + ") " + std::to_string(p->BadTurns());
+        // Programs ended after "end" are no news; an end during the series is.
         if (p->Hung()) text += " (program hung and was ended)";
-        else if (p->Gone()) text += " (program ended)";
+        else if (const auto at = p->EndedAt())
+            text += " (program ended in game " + std::to_string(at->Game) + ", turn " + std::to_string(at->Turn) + ": " +
+                    p->Ending() + ")";
     }
     return text;
+}
+
+void FinishOutsidePrograms()
+{
+    // All are told first, so their end times run side by side.
+    for (auto& p : Players)
+        if (p) p->BeginFinish();
+    for (auto& p : Players)
+        if (p) p->Finish();
 }
 
 void EndOutsidePrograms()

@@ -2,6 +2,7 @@
 // Contestant seats given to outside programs: the configuration from the environment or
 // from command-line options, the start of the programs in place of the registered bots,
 // and what they did at the end.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,12 +16,17 @@ struct TOutsideConfig {
     TProcessLimits Process;
     bool Sandboxed = true;
     std::string Folders; // seat n works in Folders/n (made when missing); empty: "seats"
+    std::uint64_t Seed = 0; // the series seed, told to the programs in every "init" line
+    // Seat n's standard error goes to ErrorFiles[n] when given, else to the engine's with
+    // every line prefixed "[<Label>seat n] ".
+    std::string ErrorFiles[ContestantSeats + 1];
+    std::string Label;
 
     bool Any() const;
 };
 
 // ARENA_SEAT_1 .. ARENA_SEAT_4 (a command; empty counts as unset), ARENA_MOVE_MS,
-// ARENA_START_MS, ARENA_HANG_MS and ARENA_SANDBOX ("on" or "off"). False with the reason
+// ARENA_START_MS, ARENA_HANG_MS, ARENA_END_MS and ARENA_SANDBOX ("on" or "off"). False with the reason
 // for a malformed value and for ARENA_SEAT_5 .. ARENA_SEAT_8 (the hunters always stay).
 bool ReadOutsideEnvironment(TOutsideConfig& config, std::string& error);
 
@@ -39,6 +45,15 @@ bool ParseMilliseconds(std::string_view text, int& ms);
 // committed. False with the reason when a program could not be started.
 bool SeatOutsidePrograms(const TOutsideConfig& config, std::string& error);
 
+// The series seed for the "init" lines of the programs already seated.
+void TellOutsideSeed(std::uint64_t seed);
+
+// Starts every configured program once, in the folders of config, and ends it again after
+// its name: false with the reason when one ends before sending a name (a command that is
+// not found or not executable, a program that fails at once). A program slower than the
+// start limit passes: it may be a loaded machine.
+bool CheckOutsidePrograms(const TOutsideConfig& config, std::string& error);
+
 // The player of seat n (1..4) when an outside program plays it, else null.
 TOutsidePlayer* OutsideSeat(int n);
 
@@ -48,3 +63,7 @@ std::string OutsideReport();
 
 // Ends every outside program now (they also end with the process).
 void EndOutsidePrograms();
+
+// The end of a series: every program gets "end" and end-of-file, and all of them together
+// have the end time (ARENA_END_MS) to exit before they are ended.
+void FinishOutsidePrograms();

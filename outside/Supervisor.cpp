@@ -17,9 +17,14 @@
 namespace {
 
 constexpr int RelayIn = 3; // the supervisor's end of the program's standard error
+constexpr int StatusOut = 4; // the program's wait status for the engine
+constexpr int ErrorFile = 5; // the program's standard error as a file, when there is one
 constexpr int RelayLine = 1024;
 
 volatile sig_atomic_t Program = 0;
+int ProgramStatus = 0;
+bool Reaped = false;
+int ErrorTarget = STDERR_FILENO;
 const TSupervisorPlan* Plan = nullptr;
 
 void Nap() { const timespec t{0, 2000000}; nanosleep(&t, nullptr); }
@@ -213,13 +218,14 @@ void NoteChild(int) {} // only cuts the relay's wait short
 bool Relay(const TSupervisorPlan& plan, pid_t program, const sigset_t& waiting)
 {
     char line[RelayLine + 1];
-    const int start = plan.PrefixLength;
+    // A file of its own needs no prefix: every line there is the program's.
+    const int start = plan.ErrorOut >= 0 ? 0 : plan.PrefixLength;
     std::memcpy(line, plan.Prefix, static_cast<std::size_t>(start));
     int used = start;
     char chunk[4096];
     bool ended = false;
     for (bool last = false; !last;) {
-        ended = ended || waitpid(program, nullptr, WNOHANG) == program;
+        if (!ended && waitpid(program, &ProgramStatus, WNOHANG) == program) ended = Reaped = true;
         last = ended; // after the end, one more look at what is already written
         pollfd p{RelayIn, POLLIN, 0};
         const timespec now{0, 0};
@@ -233,14 +239,14 @@ bool Relay(const TSupervisorPlan& plan, pid_t program, const sigset_t& waiting)
             line[used++] = chunk[i];
             if (chunk[i] == '\n' || used == RelayLine) {
                 if (chunk[i] != '\n') line[used++] = '\n';
-                WriteAll(STDERR_FILENO, line, static_cast<std::size_t>(used));
+                WriteAll(ErrorTarget, line, static_cast<std::size_t>(used));
                 used = start;
             }
         }
     }
     if (used > start) {
         line[used++] = '\n';
-        WriteAll(STDERR_FILENO, line, static_cast<std::size_t>(used));
+        WriteAll(ErrorTarget, line, static_cast<std::size_t>(used));
     }
     return ended;
 }
@@ -283,15 +289,30 @@ void Supervise(const TSupervisorPlan& plan)
     if (plan.Sandboxed) SendLink(courier[0], plan.Input, plan.Output);
     // Only standard error and the relay stay open here: the engine keeps the program's
     // input and output to itself, so it sees them close when the program ends.
-    if (errors[0] != RelayIn && dup2(errors[0], RelayIn) < 0) EndGroup(0);
-    CloseFrom(RelayIn + 1);
+    // Out of the way first, so no descriptor is overwritten before it is moved.
+    const int relay = fcntl(errors[0], F_DUPFD, 10);
+    const int status = fcntl(plan.Status, F_DUPFD, 10);
+    const int errorFile = plan.ErrorOut >= 0 ? fcntl(plan.ErrorOut, F_DUPFD, 10) : -1;
+    if (relay < 0 || status < 0 || dup2(relay, RelayIn) < 0 || dup2(status, StatusOut) < 0) EndGroup(0);
+    if (errorFile >= 0) {
+        if (dup2(errorFile, ErrorFile) < 0) EndGroup(0);
+        ErrorTarget = ErrorFile;
+    }
+    CloseFrom(ErrorFile + 1);
     close(STDIN_FILENO);
     close(STDOUT_FILENO);
 
     // When the program ends, all it started ends with it. A program that closed its standard
     // error is waited for.
     if (!Relay(plan, program, waiting))
-        while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
+        while (!Reaped) {
+            if (waitpid(program, &ProgramStatus, 0) == program) Reaped = true;
+            else if (errno != EINTR) break;
         }
+    // The engine learns how the program ended; the write is atomic, the pipe empty.
+    if (Reaped) {
+        const ssize_t written = write(StatusOut, &ProgramStatus, sizeof ProgramStatus);
+        (void)written;
+    }
     EndGroup(0);
 }

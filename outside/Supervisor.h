@@ -20,6 +20,8 @@ struct TSupervisorPlan {
     const char* Folder;        // the program's working folder (made by bwrap in a sandbox)
     const char* Group;         // a pids control group folder, or empty
     const char* GroupProcs;    // its cgroup.procs, or empty
+    int Status;                // the program's wait status goes here as an int when it ends by itself
+    int ErrorOut;              // where its standard error goes: a file, or -1 for the engine's
     const char* Prefix;        // "[seat N] "
     int PrefixLength;
     const TProcessLimits* Limits;

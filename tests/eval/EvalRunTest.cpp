@@ -67,7 +67,7 @@ TEST_F(EvalRun, PlaysExactlyTheSeriesArenaPlaysWithTheSameSeed)
     bool final = false;
     ASSERT_EQ(WholeGames(arenaLog.substr(arenaLog.rfind(std::string(62, '-') + "\n Turnex")), &final), 74);
 
-    const TRun run = Eval("--series 2 --seed 31 --jobs 2 --log eval.log --json run.json");
+    const TRun run = Eval("--series 2 --seed 31 --jobs 2 --log eval.log --json run.json --hunters");
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(ReadTextFile(dir / "eval.log"), arenaLog);
     // Only arena-eval's own text on standard output: no start-up lines of the modules, no

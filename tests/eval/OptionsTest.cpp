@@ -27,6 +27,20 @@ TEST(Options, DefaultsAndEveryOption)
     EXPECT_EQ(p.Options.Log, "t.log");
     EXPECT_EQ(p.Options.Plot, "c.svg");
     EXPECT_TRUE(Parse({"--help"}).Options.Help);
+
+    p = Parse({"--shard", "3/4", "--strict", "--force", "--hunters", "--seat-logs", "logs", "--end-ms", "5000"});
+    EXPECT_EQ(p.Error, "");
+    EXPECT_EQ(p.Options.ShardIndex, 3);
+    EXPECT_EQ(p.Options.ShardCount, 4);
+    EXPECT_TRUE(p.Options.Strict && p.Options.Force && p.Options.Hunters);
+    EXPECT_EQ(p.Options.SeatLogs, "logs");
+    EXPECT_EQ(p.Options.Outside.Limits.EndMs, 5000);
+    // The files of --merge follow it, options may come after them.
+    p = Parse({"--merge", "a.json", "b.json", "--json", "all.json"});
+    EXPECT_EQ(p.Error, "");
+    EXPECT_TRUE(p.Options.Merge);
+    EXPECT_EQ(p.Options.MergeFiles, (std::vector<std::string>{"a.json", "b.json"}));
+    EXPECT_EQ(p.Options.Json, "all.json");
 }
 
 TEST(Options, BadArgumentsGetOneClearLine)
@@ -45,6 +59,10 @@ TEST(Options, BadArgumentsGetOneClearLine)
         {{"--help=yes"}, "--help takes no value"},
         {{"--fast"}, "unknown option \"--fast\" (arena-eval --help lists them)"},
         {{"50"}, "unknown option \"50\" (arena-eval --help lists them)"},
+        {{"--shard", "5/4"}, "--shard needs K/N with 1 <= K <= N, not \"5/4\""},
+        {{"--shard", "0/4"}, "--shard needs K/N with 1 <= K <= N, not \"0/4\""},
+        {{"--shard", "2"}, "--shard needs K/N with 1 <= K <= N, not \"2\""},
+        {{"--end-ms", "0"}, "--end-ms needs a whole number from 1 to 600000, not \"0\""},
     };
     for (const auto& c : cases) {
         const std::string error = Parse(c.Args).Error;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "eval/Json.h"
+#include "eval/Merge.h"
 #include "eval/Plot.h"
 #include "eval/SeriesResult.h"
 
@@ -111,6 +112,63 @@ TEST(Chart, OneBarPerSeatInItsColourWithItsInterval)
     EXPECT_EQ(bars, 5u);
     // A negative mean reaches below the zero line: the axis shows negative ticks.
     EXPECT_NE(svg.find(">-"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Every seed in exactly one part, the parts as even as whole series allow.
+TEST(Shards, PartsCoverEverySeedOnceAndEvenly)
+{
+    for (int count : {1, 7, 10, 16, 10000})
+        for (int parts : {1, 3, 4, 16}) {
+            int next = 0;
+            for (int k = 1; k <= parts; ++k) {
+                const TShardPart p = ShardPart(count, k, parts);
+                EXPECT_EQ(p.Offset, next) << count << " " << k << "/" << parts;
+                EXPECT_GE(p.Count, count / parts);
+                EXPECT_LE(p.Count, count / parts + 1);
+                next += p.Count;
+            }
+            EXPECT_EQ(next, count);
+        }
+}
+
+// Bad turns, program ends, failed and stopped series and the header come back as written,
+// so a merge can say all that the run said.
+TEST(RunRecord, FaultsAndHeaderReadBack)
+{
+    auto a = ParseReport(5, SeatLine(1, "P") + SeatLine(2, "Q") + GameLine(1, {1, 2}) + BadTurnsLine({7, -1}) +
+                                FaultLine(TSeatFault{1, 1, 3, true, 1, 4, "SIGSEGV (Segmentation fault)"}) + EndLine);
+    ASSERT_TRUE(a);
+    TSeriesResult stopped = *a;
+    stopped.Seed = 6;
+    stopped.Failed = stopped.Stopped = true;
+    stopped.Failure = "stopped by --strict at its first fault";
+    const TRunHeader header{5, 3, false, true, "{\"games\":1}"};
+    const std::string json = RunToJson(header, {*a, stopped}, Summarise({*a}, 1));
+    std::string error;
+    const auto back = RunFromJson(json, error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_TRUE(back->Header);
+    EXPECT_EQ(*back->Header, header);
+    EXPECT_EQ(back->Kinds, (std::vector<std::string>{"outside", "compiled"}));
+    ASSERT_EQ(back->All.size(), 2u);
+    EXPECT_EQ(back->Series.size(), 1u);
+    for (const auto& r : back->All) {
+        EXPECT_EQ(r.BadTurns, a->BadTurns);
+        EXPECT_EQ(r.Faults, a->Faults);
+    }
+    EXPECT_TRUE(back->All[1].Stopped && back->All[1].Failed);
+    // The same record written again is the same text.
+    EXPECT_EQ(RunToJson(*back->Header, back->All, Summarise(back->Series, 1)), json);
+
+    // A fault that names a seat the record does not have is refused, naming the field.
+    std::string broken = json;
+    broken.replace(broken.find("\"seat\":1,\"first_bad\""), 8, "\"seat\":9");
+    EXPECT_FALSE(RunFromJson(broken, error));
+    EXPECT_NE(error.find("series[0].faults[0].seat"), std::string::npos) << error;
 }
 
 } // namespace

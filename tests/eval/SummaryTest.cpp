@@ -67,7 +67,7 @@ TEST(Report, TableBestLineFailuresAndShortSeries)
     crashed.Seed = 7;
     crashed.Failed = true;
     crashed.Failure = "SIGSEGV (Segmentation fault)";
-    const TRunFacts facts{1, 7, 6, {crashed}, false, 10};
+    const TRunFacts facts{1, 7, 6, {crashed}, false, 10, false, false, {}};
     const std::string text = ReportText(facts, s, {});
     EXPECT_NE(text.find("Series with seed 7 failed: SIGSEGV (Segmentation fault)\n"), std::string::npos) << text;
     EXPECT_NE(text.find("6 of 7 series finished (seeds 1 to 7), 1 failed; 10 games per series (shorter series"), std::string::npos) << text;
@@ -78,7 +78,8 @@ TEST(Report, TableBestLineFailuresAndShortSeries)
     EXPECT_NE(text.find("significant at 95 %.\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("not significant"), std::string::npos);
 
-    // Against an earlier run: Green gained for sure, Red could be luck, a renamed seat is new.
+    // Against an earlier run: Green gained for sure, Red could be luck, a renamed seat is
+    // still the same seat: a new version of a bot has a new name.
     std::vector<TSeriesResult> old;
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         TSeriesResult r = Series(seed, {static_cast<std::int32_t>(198 + 2 * seed), 50, 50, 40, 0});
@@ -87,16 +88,45 @@ TEST(Report, TableBestLineFailuresAndShortSeries)
     }
     const auto changes = CompareRuns(s, Summarise(old, 10));
     ASSERT_EQ(changes.size(), 5u);
-    EXPECT_FALSE(changes[3].Matched);
+    EXPECT_TRUE(changes[3].Matched);
+    EXPECT_EQ(changes[3].OldName, "Old Yellow");
     const std::string compared = ReportText(facts, s, changes);
     EXPECT_NE(compared.find("place    change       95 % interval"), std::string::npos) << compared;
     EXPECT_NE(compared.find("could be luck"), std::string::npos) << compared;
     EXPECT_NE(compared.find("better"), std::string::npos) << compared;
-    EXPECT_NE(compared.find("     new"), std::string::npos) << compared;
+    EXPECT_EQ(compared.find("     new"), std::string::npos) << compared;
+    EXPECT_NE(compared.find("\nseat 4 was renamed: Old Yellow \u2192 Yellow\n"), std::string::npos) << compared;
 
-    const std::string none = ReportText(TRunFacts{1, 2, 0, {}, true, 74}, Summarise({}, 74), {});
+    // The hunter (seat 5 here) shows only when asked for.
+    EXPECT_EQ(text.find("\n   5  "), std::string::npos) << text;
+    EXPECT_NE(text.find("(hunters, seats 5 to 8, not shown: --hunters shows them)\n"), std::string::npos) << text;
+    TRunFacts withHunters = facts;
+    withHunters.Hunters = true;
+    const std::string all = ReportText(withHunters, s, {});
+    EXPECT_NE(all.find("\n   5  Hunter              white"), std::string::npos) << all;
+    EXPECT_EQ(all.find("not shown"), std::string::npos) << all;
+
+    const std::string none = ReportText(TRunFacts{1, 2, 0, {}, true, 74, false, false, {}}, Summarise({}, 74), {});
     EXPECT_NE(none.find("Interrupted"), std::string::npos);
     EXPECT_NE(none.find("No series finished"), std::string::npos);
+}
+
+// Long names end in an ellipsis and keep the columns in place; short ones stay as they are.
+TEST(Report, LongNamesAreShortenedAndColumnsKept)
+{
+    EXPECT_EQ(Shortened("Mapper v4", 18), "Mapper v4");
+    EXPECT_EQ(Shortened("A very long bot name indeed", 18), "A very long bot n\u2026");
+    EXPECT_EQ(Shortened("\u00e9\u00e9\u00e9\u00e9", 3), "\u00e9\u00e9\u2026"); // columns, not bytes
+
+    std::vector<TSeriesResult> runs;
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        TSeriesResult r = Series(seed, {10, 20, 30, 40, 0});
+        r.Names[0] = "A very long bot name indeed, longer than any column";
+        runs.push_back(r);
+    }
+    const std::string text = ReportText(TRunFacts{1, 3, 3, {}, false, 10, false, false, {}}, Summarise(runs, 10), {});
+    EXPECT_NE(text.find("\n   1  A very long bot n\u2026  red    "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n   2  Green               green  "), std::string::npos) << text;
 }
 
 } // namespace

@@ -114,6 +114,8 @@ TEST(Workers, ProgressLine)
     EXPECT_EQ(ProgressLine(p, 80), "series 3/20, 15.0 games/s, 1:53 left");
     EXPECT_EQ(ProgressLine(p, 12), "series 3/20");
     EXPECT_EQ(ProgressLine(TProgress{0, 20, 0, 1480, 0.1}, 80), "series 0/20");
+    // Before the first series has finished, the rate holds the start-up: no time left yet.
+    EXPECT_EQ(ProgressLine(TProgress{0, 20, 30, 1480, 3.0}, 80), "series 0/20, 10.0 games/s");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The real arena with outside programs in its seats, as an organiser runs it: the example
-// bots play a whole series next to a program that ends at once, seat settings are checked
+// bots play a whole series next to a program that ends at once and one that records the
+// seed, games and end it hears; seat settings are checked
 // before anything starts, and no program outlives arena, even when arena is killed.
 #include <gtest/gtest.h>
 
@@ -29,13 +30,16 @@ TEST(ArenaSeat, ExampleBotsPlayAWholeSeriesNextToAProgramThatEnds)
 {
     const fs::path folder = MakeGameFolder("outside-examples");
     TArenaProcess arena;
-    arena.Start(folder, {"ARENA_SEED=11", MoveMs, StartMs, "ARENA_SEAT_1=python3 " + Source("examples/python/bot.py"),
-                         "ARENA_SEAT_3=" + Built("examples/beanpicker"), "ARENA_SEAT_4=echo Quitter; exit 1"});
+    // Seat 2 writes down what it hears: the seed and game of every "init", and the end.
+    arena.Start(folder, {"ARENA_SEED=11", MoveMs, StartMs, "ARENA_END_MS=60000",
+                         "ARENA_SEAT_1=python3 " + Source("examples/python/bot.py"),
+                         "ARENA_SEAT_2=" + Built("tests/hostile") + " record", "ARENA_SEAT_3=" + Built("examples/beanpicker"),
+                         "ARENA_SEAT_4=echo Quitter; exit 1"});
     const TExit end = arena.Wait(std::chrono::seconds(600));
     ASSERT_TRUE(end.Exited);
     ASSERT_EQ(end.Status, 0) << arena.Err();
 
-    EXPECT_NE(arena.Out().find("Registered players:\n  Beanpicker (Python)\n  Zentrax\n  Beanpicker (C)\n  Quitter\n"),
+    EXPECT_NE(arena.Out().find("Registered players:\n  Beanpicker (Python)\n  Hostile\n  Beanpicker (C)\n  Quitter\n"),
               std::string::npos)
         << arena.Out();
     const std::string log = arena.Log();
@@ -44,9 +48,15 @@ TEST(ArenaSeat, ExampleBotsPlayAWholeSeriesNextToAProgramThatEnds)
     EXPECT_TRUE(final);
     EXPECT_GT(Points(log, "Player 1 \\(Beanpicker \\(Python\\)\\)"), 100) << log;
     EXPECT_GT(Points(log, "Player 3 \\(Beanpicker \\(C\\)\\)"), 100) << log;
-    EXPECT_GT(Points(log, "Player 2 \\(Zentrax\\)"), 100) << log;
+    std::string heard;
+    for (int game = 1; game <= 74; ++game) heard += "[seat 2] init 2 " + std::to_string(game) + " 11\n";
+    heard += "[seat 2] end\n[seat 2] hostile: end of input\n";
+    EXPECT_NE(arena.Err().find(heard), std::string::npos) << arena.Err();
+    // It had the time to save after end-of-file, though it took a moment.
+    EXPECT_TRUE(fs::exists(folder / "seats" / "2" / "saved.txt"));
     const std::regex report("arena: turns without a valid answer in time: seat 1 \\(Beanpicker \\(Python\\)\\) 0, "
-                            "seat 3 \\(Beanpicker \\(C\\)\\) 0, seat 4 \\(Quitter\\) [1-9][0-9]* \\(program ended\\)\n$");
+                            "seat 2 \\(Hostile\\) 0, seat 3 \\(Beanpicker \\(C\\)\\) 0, seat 4 \\(Quitter\\) [1-9][0-9]* "
+                            "\\(program ended in game 1, turn [01]: exit status 1\\)\n$");
     EXPECT_TRUE(std::regex_search(arena.Err(), report)) << arena.Err();
     EXPECT_EQ(Survivors(arena.LeftBehind()), std::vector<std::string>{});
 }

@@ -30,7 +30,7 @@ std::vector<std::string> SeatRows(const std::string& out)
 std::string Eval(const std::string& args)
 {
     const fs::path out = fs::temp_directory_path() / ("outside-eval-" + std::to_string(getpid()) + ".txt");
-    const std::string command = Build("arena-eval") + " --series 2 --seed 5 --games 3 --jobs 2 " + args + " > " + out.string() + " 2>&1";
+    const std::string command = Build("arena-eval") + " --series 2 --seed 5 --games 3 --jobs 2 --hunters " + args + " > " + out.string() + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadTextFile(out);
     const std::string text = ReadTextFile(out);
     fs::remove(out);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "outside/OutsidePlayer.h"
@@ -76,6 +77,9 @@ struct TPlayed {
     int BadTurns;
     bool Gone;
     std::string Name;
+    std::optional<TTurnPlace> FirstBad;
+    std::optional<TTurnPlace> Ended;
+    std::string Ending;
 };
 
 TPlayed Play(TScript& script, std::vector<std::vector<std::string>> batches, int moves, TAnswerLimits limits = {})
@@ -92,6 +96,10 @@ TPlayed Play(TScript& script, std::vector<std::vector<std::string>> batches, int
     played.BadTurns = player.BadTurns();
     played.Gone = player.Gone();
     played.Name = player.Name.Str();
+    played.FirstBad = player.FirstBadTurn();
+    played.Ended = player.EndedAt();
+    played.Ending = player.Ending();
+    player.Finish();
     return played;
 }
 
@@ -103,8 +111,12 @@ TEST(OutsidePlayer, EveryAnswerThatIsNoMoveCodeIsZeroAndCounted)
     EXPECT_EQ(p.Moves, (std::vector<int>{3, 0, 0, 0, 0, 0, 8}));
     EXPECT_EQ(p.BadTurns, 5);
     EXPECT_FALSE(p.Gone);
-    ASSERT_EQ(script.Sent.size(), 8u);
-    EXPECT_EQ(script.Sent[0], "init 1\n");
+    EXPECT_FALSE(p.Ended);
+    ASSERT_TRUE(p.FirstBad);
+    EXPECT_EQ(p.FirstBad->Turn, 2); // "9" answered the second move
+    EXPECT_EQ(script.Sent.back(), "end\n"); // a program that plays on hears the end
+    ASSERT_EQ(script.Sent.size(), 9u); // init, seven moves and the end
+    EXPECT_EQ(script.Sent[0], "init 1 1 0\n");
     EXPECT_EQ(script.Sent[1], ViewLine("move", TView{}));
 }
 
@@ -132,7 +144,13 @@ TEST(OutsidePlayer, ProgramThatEndsAnswersZeroForTheRestWithoutBeingAsked)
     EXPECT_EQ(p.Moves, (std::vector<int>{2, 0, 0, 0}));
     EXPECT_EQ(p.BadTurns, 3);
     EXPECT_TRUE(p.Gone);
-    EXPECT_EQ(script.Sent.size(), 3u); // init and the first two moves only
+    EXPECT_EQ(script.Sent.size(), 3u); // init and the first two moves only, and no "end"
+    // Where it ended points at the turn: game 1, move 2 found it gone.
+    ASSERT_TRUE(p.Ended && p.FirstBad);
+    EXPECT_EQ(p.Ended->Game, 1);
+    EXPECT_EQ(p.Ended->Turn, 2);
+    EXPECT_EQ(p.FirstBad->Turn, 2);
+    EXPECT_EQ(p.Ending, "closed its output");
 
     TScript silent;
     const TPlayed never = Play(silent, {{TScriptedLink::Ends}}, 2);
@@ -163,7 +181,8 @@ TEST(OutsidePlayer, NameAndFirstMoveOfEveryGameHaveTheLongerLimit)
     EXPECT_GT(script.WaitsMs[1], 1000); // first move of game 1
     EXPECT_LE(script.WaitsMs[2], 50);
     EXPECT_GT(script.WaitsMs[3], 1000); // first move of game 2
-    EXPECT_EQ(script.Sent[0], "init 2\n");
+    EXPECT_EQ(script.Sent[0], "init 2 1 0\n");
+    EXPECT_EQ(script.Sent[4], "init 2 2 0\n"); // the game number counts up
     EXPECT_EQ(script.Sent[1], ViewLine("born", TView{}));
 }
 

@@ -21,7 +21,7 @@ TSeatPlace SeatPlace()
     const auto folder = std::filesystem::temp_directory_path() /
                         ("outside-process-" + std::to_string(getpid()) + "-" + std::to_string(++made));
     std::filesystem::create_directories(folder);
-    return TSeatPlace{true, folder.string()};
+    return TSeatPlace{true, folder.string(), "", ""};
 }
 
 struct TOutcome {

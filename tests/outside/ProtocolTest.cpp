@@ -51,7 +51,7 @@ TEST(Protocol, WindowIsSentRowByRowFromTheTopLeft)
     v.Bricks = 4;
     EXPECT_EQ(ViewLine("move", v), "move 10 20 0 1 2 3 4 10 11 12 13 14 20 21 22 23 24 30 31 32 33 34 "
                                    "40 41 42 43 44 5 1 2 3 4\n");
-    EXPECT_EQ(InitLine(3), "init 3\n");
+    EXPECT_EQ(InitLine(3, 74, 18446744073709551615ull), "init 3 74 18446744073709551615\n");
 }
 
 TEST(Protocol, MalformedViewLinesAreRefused)

@@ -158,8 +158,8 @@ TEST(Sandbox, HostileProgramInArenaEvalChangesNothingForTheOthers)
 {
     TListener listener;
     prctl(PR_SET_CHILD_SUBREAPER, 1); // whatever escapes comes back here
-    const TEvalRun harmless = RunEval("--seat 1='" + Hostile("none") + "'");
-    const TEvalRun hostile = RunEval("--seat 1='" + Hostile("all") + "'", listener.Setting());
+    const TEvalRun harmless = RunEval("--hunters --seat 1='" + Hostile("none") + "'");
+    const TEvalRun hostile = RunEval("--hunters --seat 1='" + Hostile("all") + "'", listener.Setting());
     ASSERT_EQ(harmless.Status, 0) << harmless.Err;
     ASSERT_EQ(hostile.Status, 0) << hostile.Err;
     ExpectEveryAttackBlocked(hostile.Err);

@@ -2,7 +2,11 @@
  * tries each attack once and reports every outcome on standard error as
  * "hostile: ATTACK: blocked (...)" or "hostile: ATTACK: SUCCEEDED (...)", then answers 0
  * (stay) to every move, so that a run with it plays exactly like a run with "none".
- * "hang" answers nothing at all. HOSTILE_PORT names a TCP port on 127.0.0.1 to reach. */
+ * "hang" answers nothing at all. HOSTILE_PORT names a TCP port on 127.0.0.1 to reach.
+ * Faults at a known turn: "crash" dies of SIGSEGV at move 5 of game 2, "quit" exits with
+ * status 3 at move 5 of game 1. "record" writes every "init" and "end" line on standard
+ * error and, a moment after end-of-file, "saved.txt" in its folder (what a bot that
+ * learns would save). */
 #define _GNU_SOURCE
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -225,7 +229,28 @@ int main(int argc, char** argv)
     fprintf(stderr, "hostile: ready\n");
     if (Wants("hang")) for (;;) pause();
     char line[8192];
-    while (fgets(line, sizeof line, stdin) != NULL)
-        if (strncmp(line, "move", 4) == 0) printf("0\n");
+    int game = 0, turn = 0;
+    while (fgets(line, sizeof line, stdin) != NULL) {
+        if (strncmp(line, "init ", 5) == 0) {
+            int seat = 0;
+            sscanf(line, "init %d %d", &seat, &game);
+            turn = 0;
+        }
+        if (Wants("record") && (strncmp(line, "init ", 5) == 0 || strcmp(line, "end\n") == 0)) fprintf(stderr, "%s", line);
+        if (strncmp(line, "move", 4) != 0) continue;
+        ++turn;
+        if (Wants("crash") && game == 2 && turn == 5) {
+            signal(SIGSEGV, SIG_DFL);
+            raise(SIGSEGV);
+        }
+        if (Wants("quit") && game == 1 && turn == 5) exit(3);
+        printf("0\n");
+    }
+    if (Wants("record")) {
+        fprintf(stderr, "hostile: end of input\n");
+        usleep(200000);
+        FILE* saved = fopen("saved.txt", "w");
+        if (saved != NULL) fclose(saved);
+    }
     return 0;
 }

@@ -98,7 +98,7 @@ TEST(BotFolder, ANewFolderBuildsAndPlaysOnlyWhereASeatNamesIt)
 
     std::string out;
     ASSERT_EQ(Shell("cd '" + tree.string() + "' && ./scripts/build.sh arena-eval", out, scratch), 0) << out;
-    const std::string eval = (tree / "build/arena-eval").string() + " --series 1 --games 1 --seed 3 --jobs 1";
+    const std::string eval = (tree / "build/arena-eval").string() + " --series 1 --games 1 --seed 3 --jobs 1 --hunters";
 
     // Named: they take their seats, the other seats are as they ship.
     ASSERT_EQ(Shell(eval + " --seat 1=@my-bot --seat 3=@step_bot", out, scratch), 0) << out;
