@@ -46,7 +46,7 @@ else
 fi
 
 # --- the league: 8 entrants on the cluster against a local run --------------------------
-if [ -x "$BUILD/arena-league" ]; then
+if [ -x "$BUILD/arena-league" ] && "$BUILD/arena-league" --help 2>&1 | grep -q -- '--slurm'; then
   cat > "$WORK/entrants.txt" <<ENTRANTS
 # Eight entrants: the four built-ins, the C example, and seat-independent copies.
 Brambloq = @brambloq
