@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int MazeWalls = 294;
 constexpr int MaxBeanTries = 1000;
 
 bool InFrame(int x, int y) { return x >= FrameMinX && x <= FrameMaxX && y >= FrameMinY && y <= FrameMaxY; }

@@ -6,6 +6,7 @@
 
 constexpr int StartBeans = 223;
 constexpr int MinReachable = 446; // more than half of the frame's 891 cells
+constexpr int MazeWalls = 294;    // drawn at random cells of the frame for every maze
 
 // Rebuilds the whole board: walls everywhere, then random mazes until one has a
 // reachable region of at least 446 cells. Writes one "." per attempt.

@@ -5,6 +5,7 @@
 #include "engine/AppendFile.h"
 #include "engine/Driver.h"
 #include "engine/Modules.h"
+#include "engine/NamedSeats.h"
 #include "engine/Seed.h"
 #include "outside/Seats.h"
 #include "outside/StandardDescriptors.h"
@@ -27,9 +28,11 @@ int main()
     }
     // Seats played by outside programs (ARENA_SEAT_1 .. ARENA_SEAT_4): without any, nothing
     // below differs from a run with the registered bots alone.
+    // A setting "@NAME" names a compiled bot (bots/NAME/) instead of a program.
     TOutsideConfig outside;
+    TNamedSeats named;
     std::string problem;
-    if (!ReadOutsideEnvironment(outside, problem)) {
+    if (!ReadOutsideEnvironment(outside, problem) || !TakeNamedSeats(outside, named, problem)) {
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return 2;
     }
@@ -40,6 +43,10 @@ int main()
     if (outside.Any() && !outside.Sandboxed)
         std::fprintf(stderr, "arena: ARENA_SANDBOX=off: the seat programs run without a sandbox, with every right of this user\n");
     InitModules();
+    if (named.Any() && !SeatNamedBots(named, problem)) {
+        std::fprintf(stderr, "arena: %s\n", problem.c_str());
+        return 2;
+    }
     if (outside.Any() && !SeatOutsidePrograms(outside, problem)) {
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return 2;

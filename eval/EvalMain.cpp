@@ -76,6 +76,11 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     }
 
     std::string problem;
+    // Seats that name a compiled bot leave the outside seats before those are looked at.
+    if (hooks.TakeNamedSeats) {
+        problem = hooks.TakeNamedSeats(options.Outside);
+        if (!problem.empty()) return Refuse(problem);
+    }
     if (!CheckSandbox(options.Outside, "--no-sandbox", problem)) return Refuse(problem);
     if (options.Outside.Any() && !options.Outside.Sandboxed)
         std::fprintf(stderr, "arena-eval: --no-sandbox: the seat programs run without a sandbox, with every right of this user\n");
@@ -87,7 +92,14 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     }
     if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
 
-    QuietStartUp(hooks.InitModules, "sizeof(tview) = ");
+    std::string seating;
+    QuietStartUp(
+        [&] {
+            hooks.InitModules();
+            if (hooks.SeatNamedBots) seating = hooks.SeatNamedBots();
+        },
+        "sizeof(tview) = ");
+    if (!seating.empty()) return Refuse(seating);
 
     std::string logFolder;
     if (!options.Log.empty()) {

@@ -2,6 +2,7 @@
 // arena-eval: many seeded series on every core, and statistics of the points per seat.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "eval/Options.h"
 
@@ -10,6 +11,11 @@ struct TEvalHooks {
     std::function<void()> InitModules;
     // Seat set-up in the worker before the commit (eval/Seats.h).
     std::function<void(const TEvalOptions& options, std::uint64_t seed)> SetUpSeats;
+    // Seats that name a compiled bot ("@NAME"): taken out of the outside seats before
+    // anything looks at those, then seated once, right after InitModules and before any
+    // series. Each gives an error text when a seat cannot be given so.
+    std::function<std::string(TOutsideConfig& outside)> TakeNamedSeats = nullptr;
+    std::function<std::string()> SeatNamedBots = nullptr;
 };
 
 int EvalMain(int argc, char** argv, const TEvalHooks& hooks);

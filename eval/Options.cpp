@@ -56,7 +56,7 @@ const std::vector<TOptionRow> Rows = {
      [](TEvalOptions& o, std::string_view v) { return FileName("--log", v, o.Log); }},
     {"--plot", "FILE.svg", "draw the table as a chart: mean points per seat with 95 % intervals",
      [](TEvalOptions& o, std::string_view v) { return FileName("--plot", v, o.Plot); }},
-    {"--seat", "N=CMD", "seat N (1 to 4) is played by the program CMD (run with /bin/sh -c)",
+    {"--seat", "N=CMD", "seat N (1 to 4) is played by the program CMD (/bin/sh -c CMD); N=@NAME: by the bot of bots/NAME/",
      [](TEvalOptions& o, std::string_view v) -> std::optional<std::string> {
          std::string error;
          if (ParseSeatAssignment(v, o.Outside, error)) return std::nullopt;

@@ -17,6 +17,7 @@ int RegCount = 0;
 bool Busy = false; // re-entry flag shared by RegisterPlayer and CommitPlayers
 bool Committed = false;
 bool Initialised = false;
+std::vector<PDefaultPlayer>* Collecting = nullptr; // set while CollectRegistrations runs a unit
 
 } // namespace
 
@@ -39,6 +40,10 @@ void ReinitialiseTypes()
 
 void RegisterPlayer(PDefaultPlayer p)
 {
+    if (Collecting != nullptr) {
+        Collecting->push_back(p);
+        return;
+    }
     if (Busy) return;
     Busy = true;
     RegCount = RegCount + 1;
@@ -87,4 +92,17 @@ bool ReplaceRegisteredPlayer(int seat, PDefaultPlayer p)
     replaced->push_back(Registered[seat - 1]);
     Registered[seat - 1] = p;
     return true;
+}
+
+std::vector<PDefaultPlayer> CollectRegistrations(void (*unit)())
+{
+    std::vector<PDefaultPlayer> players;
+    Collecting = &players;
+    unit();
+    Collecting = nullptr;
+    // Every player lives until the process ends, also one that never takes a seat: the list
+    // is never destroyed, so it still holds them then.
+    static auto* collected = new std::vector<PDefaultPlayer>();
+    collected->insert(collected->end(), players.begin(), players.end());
+    return players;
 }

@@ -5,4 +5,4 @@
 
 // One player only: pathbot keeps its state at module level. The object lives until the
 // process ends.
-void InitUnitBystryVorn() { RegisterPlayer(new TCPlayer()); }
+void InitUnitPathbot() { RegisterPlayer(new TCPlayer()); }

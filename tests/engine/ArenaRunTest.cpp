@@ -81,4 +81,24 @@ TEST_F(ArenaRun, WholeSeriesFromStartToFinalResults)
     EXPECT_EQ(twice.substr(log.size(), 63), std::string(62, '-') + "\n");
 }
 
+// A seat setting "@NAME" names a bot folder; a name that is no folder, or a bot that does not
+// register exactly one player, stops the program before any game with the reason.
+TEST_F(ArenaRun, SeatsNamingNoSingleBotAreRefused)
+{
+    const struct {
+        const char* env;
+        const char* error;
+    } cases[] = {
+        {"ARENA_SEAT_1=@nope", "arena: seat 1: no bot folder bots/nope (the compiled bots: @biflak, @brambloq, @gorvel2, @pathbot, @zentrax)\n"},
+        {"ARENA_SEAT_4=@", "arena: seat 4: no bot folder bots/ (the compiled bots: @biflak, @brambloq, @gorvel2, @pathbot, @zentrax)\n"},
+        {"ARENA_SEAT_2=@gorvel2", "arena: seat 2: @gorvel2 registers 4 players; a seat takes a bot that registers one\n"},
+        {"ARENA_SEAT_6=@zentrax", "arena: ARENA_SEAT_6: only the contestant seats 1 to 4 can be played from outside\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.env), 2) << c.env;
+        EXPECT_EQ(ReadTextFile(dir / "err.txt"), c.error) << c.env;
+        EXPECT_FALSE(fs::exists(dir / "turnex.log")) << c.env;
+    }
+}
+
 } // namespace

@@ -188,4 +188,37 @@ TEST_F(EvalRun, CtrlCOnATerminalStopsTheWorkersAndShowsWhatFinished)
     EXPECT_EQ(Survivors(DescendantsOf(getpid())), std::vector<std::string>{});
 }
 
+// --seat N=@NAME seats the compiled bot of bots/NAME/: naming a seat's own bot changes
+// nothing, naming others moves them, and names that are no single bot are refused.
+TEST_F(EvalRun, SeatsNameCompiledBotsByFolder)
+{
+    const std::string series = "--series 2 --seed 7 --games 2 --jobs 2";
+    const TRun plain = Eval(series);
+    ASSERT_EQ(plain.Status, 0) << plain.Err;
+    const TRun same = Eval(series + " --seat 2=@zentrax");
+    ASSERT_EQ(same.Status, 0) << same.Err;
+    EXPECT_EQ(same.Out, plain.Out);
+
+    const TRun moved = Eval(series + " --seat 1=@biflak --seat 3=@brambloq");
+    ASSERT_EQ(moved.Status, 0) << moved.Err;
+    EXPECT_NE(moved.Out.find("\n   1  biflak  "), std::string::npos) << moved.Out;
+    EXPECT_NE(moved.Out.find("\n   2  Zentrax  "), std::string::npos) << moved.Out;
+    EXPECT_NE(moved.Out.find("\n   3  The Brambloq  "), std::string::npos) << moved.Out;
+    EXPECT_EQ(moved.Out.find("bad turns"), std::string::npos) << moved.Out;
+
+    const struct {
+        const char* seat;
+        const char* error;
+    } refused[] = {
+        {"1=@nope", "arena-eval: seat 1: no bot folder bots/nope (the compiled bots: @biflak, @brambloq, @gorvel2, @pathbot, @zentrax)\n"},
+        {"3=@gorvel2", "arena-eval: seat 3: @gorvel2 registers 4 players; a seat takes a bot that registers one\n"},
+    };
+    for (const auto& r : refused) {
+        const TRun run = Eval(series + " --seat " + r.seat);
+        EXPECT_EQ(run.Status, 2) << r.seat;
+        EXPECT_EQ(run.Err, r.error) << r.seat;
+        EXPECT_EQ(run.Out, "") << r.seat;
+    }
+}
+
 } // namespace

@@ -110,4 +110,15 @@ TEST(SeedFromTheEnvironment, BadSeedIsRefusedBeforeAnythingHappens)
     }
 }
 
+// Every contestant seat named with the folder of the bot that sits there anyway: the named
+// players are made afresh in place of the registered ones, and the series does not change.
+TEST(GoldenSeries, SeatsNamingTheirOwnBotsPlayTheSameSeries)
+{
+    const TSeries run = RunSeries("golden-named", {std::string("ARENA_SEED=") + GoldenSeed, "ARENA_SEAT_1=@brambloq",
+                                                   "ARENA_SEAT_2=@zentrax", "ARENA_SEAT_3=@biflak", "ARENA_SEAT_4=@pathbot"});
+    ASSERT_TRUE(run.Exit.Exited && run.Exit.Status == 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Log, ReadFile(KeptLog()));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "player/Guard.h"
+#include "player/Registry.h"
 #include "player/Reinitialise.h"
 #include "player/Types.h"
 
@@ -64,6 +65,25 @@ TEST(Registry, EightPlayersFit)
     ReinitialiseTypes();
     Register(8);
     EXPECT_EQ(RegisteredCount(), 8);
+}
+
+// A unit run for a seat that names it: its players are handed back, seat nobody and never
+// count towards the eight, and one of them can take a registered player's place.
+TEST(Registry, CollectedRegistrationsTakeNoSeatUntilPutInPlace)
+{
+    ReinitialiseGuard();
+    ReinitialiseTypes();
+    Register(6);
+    const auto players = CollectRegistrations([] { Register(2); });
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[1]->Name, "P2");
+    EXPECT_EQ(RegisteredCount(), 6);
+    ASSERT_TRUE(ReplaceRegisteredPlayer(3, players[1]));
+    ASSERT_TRUE(SetMagic("M"));
+    ASSERT_TRUE(Unlock("M"));
+    CommitPlayers("M");
+    EXPECT_EQ(GameData->Count, 6);
+    EXPECT_EQ(GameData->Player[3].Bot, players[1]);
 }
 
 TEST(RegistryDeathTest, NinthRegistrationMessage)

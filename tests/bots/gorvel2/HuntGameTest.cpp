@@ -52,7 +52,7 @@ TEST(HuntGame, SeveralGamesKeepTheInvariants)
     ReinitialiseGuard();
     ReinitialiseTypes();
     for (int i = 0; i < 3; ++i) RegisterPlayer(new TWalker());
-    InitUnitBystryVorn();
+    InitUnitPathbot();
     InitUnitGorvel2();
     ASSERT_TRUE(SetMagic(Magic));
     ASSERT_TRUE(Unlock(Magic));
