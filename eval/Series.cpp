@@ -27,14 +27,18 @@ public:
     }
     void SeriesEnded(TGameData& game) override
     {
-        std::vector<int> bad;
+        std::vector<int> bad, ended;
         bool outside = false;
         for (int i = 1; i <= game.Count; ++i) {
             const TOutsidePlayer* p = OutsideSeat(i);
             outside = outside || p != nullptr;
             bad.push_back(p != nullptr ? p->BadTurns() : -1);
+            ended.push_back(p != nullptr && p->Gone() ? 1 : 0);
         }
-        if (outside) report_(BadTurnsLine(bad));
+        if (outside) {
+            report_(BadTurnsLine(bad));
+            report_(EndedLine(ended));
+        }
         report_(EndLine);
     }
 

@@ -23,6 +23,13 @@ std::string BadTurnsLine(const std::vector<int>& bad)
     return line + "\n";
 }
 
+std::string EndedLine(const std::vector<int>& ended)
+{
+    std::string line = "ended";
+    for (int e : ended) line += " " + std::to_string(e);
+    return line + "\n";
+}
+
 int GamesReported(const std::string& report)
 {
     int games = 0;
@@ -59,6 +66,9 @@ std::optional<TSeriesResult> ParseReport(std::uint64_t seed, const std::string& 
         } else if (kind == "bad") {
             for (int b; words >> b;) r.BadTurns.push_back(b);
             if (r.BadTurns.size() != r.Names.size() || !words.eof()) return std::nullopt;
+        } else if (kind == "ended") {
+            for (int e; words >> e;) r.Ended.push_back(e);
+            if (r.Ended.size() != r.Names.size() || !words.eof()) return std::nullopt;
         } else if (kind == "end" && line == "end") {
             ended = true;
         } else {

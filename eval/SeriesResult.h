@@ -15,6 +15,9 @@ struct TSeriesResult {
     // Per seat: turns an outside program answered 0 for want of a valid answer in time;
     // -1 for a compiled bot. Empty when no seat was played from outside.
     std::vector<int> BadTurns;
+    // Per seat: 1 when its outside program ended (or was ended) before the series did. Empty
+    // when no seat was played from outside.
+    std::vector<int> Ended;
 
     // Points at the end of the series (the last game's totals).
     std::vector<std::int32_t> Points() const { return Totals.empty() ? std::vector<std::int32_t>(Names.size(), 0) : Totals.back(); }
@@ -27,6 +30,8 @@ std::string GameLine(int game, const std::vector<std::int32_t>& totals);
 inline const std::string EndLine = "end\n";
 // "bad <b1> ... <bn>" before "end" when a seat was played by an outside program.
 std::string BadTurnsLine(const std::vector<int>& bad);
+// "ended <e1> ... <en>" beside it: 1 for a seat whose program ended early.
+std::string EndedLine(const std::vector<int>& ended);
 
 // Games reported so far in the text of a running worker.
 int GamesReported(const std::string& report);

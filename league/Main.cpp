@@ -1,0 +1,34 @@
+#include "engine/Modules.h"
+#include "engine/NamedSeats.h"
+#include "bots/BotUnits.h"
+#include "league/LeagueMain.h"
+
+namespace {
+
+std::optional<std::string> ResolveBot(const std::string& name)
+{
+    // Bystry Vorn is the name the players know pathbot by.
+    const std::string folder = name == "bystry-vorn" ? "pathbot" : name;
+    if (FindBotUnit(folder) == nullptr || folder == "gorvel2") return std::nullopt; // gorvel2: the four hunters
+    return folder;
+}
+
+std::string KnownBots()
+{
+    std::string list;
+    for (const TBotUnit& unit : BotUnits())
+        if (std::string(unit.Name) != "gorvel2") list += (list.empty() ? "@" : ", @") + std::string(unit.Name);
+    return list + ", @bystry-vorn (= @pathbot)";
+}
+
+std::string SeatBots(const std::array<std::string, 4>& bots)
+{
+    TNamedSeats named;
+    for (int s = 0; s < 4; ++s) named.Name[s + 1] = bots[static_cast<std::size_t>(s)];
+    std::string error;
+    return SeatNamedBots(named, error) ? std::string() : error;
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return LeagueMain(argc, argv, TLeagueHooks{InitModules, ResolveBot, KnownBots, SeatBots}); }
