@@ -38,7 +38,7 @@ void TLeague::Decide()
     // Whole rounds, one round ahead of the series that run.
     while (static_cast<int>(lineUps_.size()) < std::min(limit, rated_ + entrants_ + 1)) {
         const int round = static_cast<int>(lineUps_.size()) / entrants_;
-        for (const TLineUp& l : RoundRobinRound(needs_, settings_.Seed, round)) {
+        for (const TLineUp& l : RoundRobinRound(needs_, settings_.Seed, round, &counts_)) {
             lineUps_.push_back(l);
             counts_.Add(l);
             for (int e : l) ++pending_[static_cast<std::size_t>(e)];

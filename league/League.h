@@ -20,7 +20,7 @@ struct TLeagueSettings {
 
 // The adaptive schedule picks series i from the ratings after series 0 .. i - Lag - 1, so
 // that up to Lag + 1 series can run side by side.
-constexpr int AdaptiveLag = 6;
+constexpr int AdaptiveLag = 3;
 
 class TLeague {
 public:

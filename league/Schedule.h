@@ -23,9 +23,12 @@ bool CanSeatFour(const TSeatNeeds& needs);
 
 // The series of one whole round: as many series as entrants, each entrant in each seat once.
 // Pairs meet as evenly as the round allows and the order of the entrants is drawn anew
-// every round, so that meetings even out over rounds. An entrant bound to a seat plays all
-// its series of the round there; the entrants it moves play one of the other seats twice.
-std::vector<TLineUp> RoundRobinRound(const TSeatNeeds& needs, std::uint64_t seed, int round);
+// every round, the pairs that met least before (counts in before, when given) meeting first,
+// so that meetings even out over rounds. An entrant bound to a seat plays all its series of
+// the round there; the entrants it moves play one of the other seats twice.
+struct TScheduleCounts;
+std::vector<TLineUp> RoundRobinRound(const TSeatNeeds& needs, std::uint64_t seed, int round,
+                                     const TScheduleCounts* before = nullptr);
 
 // Counts of what has been scheduled so far, for balancing what comes next.
 struct TScheduleCounts {
