@@ -50,7 +50,7 @@ std::optional<int> TLeague::Next()
 {
     while (!over_ && started_ < static_cast<int>(lineUps_.size()) && started_ < Limit()) {
         const int index = started_++;
-        if (results_.count(index) == 0) return index;
+        if (index >= rated_ && results_.count(index) == 0) return index;
     }
     return std::nullopt;
 }

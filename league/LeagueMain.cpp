@@ -233,6 +233,8 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     TRunOutcome outcome;
     int signal = 0;
     const auto runStart = TClock::now();
+    double shown = -1;
+    int shownRated = -1;
     {
         TPosixWorkers workers([&](std::uint64_t seed, const std::function<void(const std::string&)>& write) {
             const TLineUp& lineUp = league.LineUp(static_cast<int>(seed - settings.Seed));
@@ -285,7 +287,10 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
                 return !league.Over();
             },
             [&](long, double seconds) {
-                if (!terminal) return;
+                // A few updates a second are enough to read, and cheap.
+                if (!terminal || (seconds - shown < 0.2 && league.Rated() == shownRated)) return;
+                shown = seconds;
+                shownRated = league.Rated();
                 std::vector<std::string> top;
                 const auto order = LeaderboardOrder(league.Standings());
                 for (std::size_t i = 0; i < order.size() && i < 4; ++i) top.push_back(entrants[static_cast<std::size_t>(order[i])].Name);
