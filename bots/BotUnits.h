@@ -11,5 +11,5 @@ struct TBotUnit {
 // In the order of the folder names.
 std::span<const TBotUnit> BotUnits();
 
-// The bot of folder `name`, or null.
+// The bot of folder `name` (or of its other name: "bystry-vorn" is pathbot), or null.
 const TBotUnit* FindBotUnit(std::string_view name);

@@ -115,7 +115,7 @@ TEST(SeedFromTheEnvironment, BadSeedIsRefusedBeforeAnythingHappens)
 TEST(GoldenSeries, SeatsNamingTheirOwnBotsPlayTheSameSeries)
 {
     const TSeries run = RunSeries("golden-named", {std::string("ARENA_SEED=") + GoldenSeed, "ARENA_SEAT_1=@brambloq",
-                                                   "ARENA_SEAT_2=@zentrax", "ARENA_SEAT_3=@biflak", "ARENA_SEAT_4=@pathbot"});
+                                                   "ARENA_SEAT_2=@zentrax", "ARENA_SEAT_3=@biflak", "ARENA_SEAT_4=@bystry-vorn"});
     ASSERT_TRUE(run.Exit.Exited && run.Exit.Status == 0) << run.Err;
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Log, ReadFile(KeptLog()));

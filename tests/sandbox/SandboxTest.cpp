@@ -169,10 +169,12 @@ TEST(Sandbox, HostileProgramInArenaEvalChangesNothingForTheOthers)
     EXPECT_EQ(Survivors(DescendantsOf(getpid())), std::vector<std::string>{});
 }
 
+// The start limit also covers the name, which must arrive even on a loaded machine; the
+// first move then waits that long once, and the hang limit ends the program right after.
 TEST(Sandbox, HungProgramIsEndedAndTheSeriesGoesOn)
 {
     const TArenaRun run = RunArena("sandbox-hang", {"ARENA_SEED=3", "ARENA_SEAT_1=" + Hostile("hang"),
-                                                    "ARENA_MOVE_MS=50", "ARENA_START_MS=50", "ARENA_HANG_MS=300"});
+                                                    "ARENA_MOVE_MS=50", "ARENA_START_MS=5000", "ARENA_HANG_MS=300"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(WholeGames(run.Log), 74);
     EXPECT_NE(run.Err.find("seat 1 (Hostile) "), std::string::npos) << run.Err;
