@@ -5,12 +5,13 @@
 
 namespace {
 
+// The folder, so that two names of one bot (@bystry-vorn, @pathbot) are one bot. gorvel2
+// registers the four hunters and takes no contestant seat.
 std::optional<std::string> ResolveBot(const std::string& name)
 {
-    // Bystry Vorn is the name the players know pathbot by.
-    const std::string folder = name == "bystry-vorn" ? "pathbot" : name;
-    if (FindBotUnit(folder) == nullptr || folder == "gorvel2") return std::nullopt; // gorvel2: the four hunters
-    return folder;
+    const TBotUnit* unit = FindBotUnit(name);
+    if (unit == nullptr || std::string(unit->Name) == "gorvel2") return std::nullopt;
+    return std::string(unit->Name);
 }
 
 std::string KnownBots()
