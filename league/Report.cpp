@@ -45,21 +45,22 @@ std::string LeaderboardTable(const std::vector<TEntrant>& entrants, const std::v
     std::size_t nameWidth = 4;
     for (const auto& e : entrants) nameWidth = std::max(nameWidth, e.Name.size());
     nameWidth = std::min<std::size_t>(nameWidth, 32);
-    std::string out = "rank  " + Pad("name", nameWidth, false) +
-                      "     mu +- sigma    mu-3sigma  series  place    points  firsts  bad turns  ends\n";
+    std::string out = "rank  " + Pad("name", nameWidth, false) + Pad("mu +- sigma", 18, true) + Pad("mu-3sigma", 11, true) +
+                      Pad("series", 8, true) + Pad("mean place", 12, true) + Pad("mean points", 13, true) +
+                      Pad("first places", 14, true) + Pad("bad turns", 11, true) + Pad("program ends", 14, true) + "\n";
     int rank = 0;
     for (int e : LeaderboardOrder(standings)) {
         const TStanding& s = standings[static_cast<std::size_t>(e)];
         const TEntrant& en = entrants[static_cast<std::size_t>(e)];
         out += Pad(std::to_string(++rank), 4, true) + "  " + Pad(en.Name, nameWidth, false);
         out += Pad(Format("%.2f", s.Rating.Mu), 9, true) + " +- " + Pad(Format("%.2f", s.Rating.Sigma), 5, true);
-        out += Pad(Format("%.2f", s.Rating.Conservative()), 13, true);
+        out += Pad(Format("%.2f", s.Rating.Conservative()), 11, true);
         out += Pad(std::to_string(s.Series), 8, true);
-        out += Pad(s.Series ? Format("%.2f", s.MeanPlace()) : "-", 7, true);
-        out += Pad(s.Series ? Format("%.1f", s.MeanPoints()) : "-", 10, true);
-        out += Pad(std::to_string(s.Firsts), 8, true);
+        out += Pad(s.Series ? Format("%.2f", s.MeanPlace()) : "-", 12, true);
+        out += Pad(s.Series ? Format("%.1f", s.MeanPoints()) : "-", 13, true);
+        out += Pad(std::to_string(s.Firsts), 14, true);
         out += Pad(en.Bot.empty() ? std::to_string(s.BadTurns) : "-", 11, true);
-        out += Pad(en.Bot.empty() ? std::to_string(s.ProgramEnds) : "-", 6, true);
+        out += Pad(en.Bot.empty() ? std::to_string(s.ProgramEnds) : "-", 14, true);
         out += "\n";
     }
     return out;
