@@ -140,6 +140,21 @@ TEST_F(LeagueRun, AKnownOrderIsRankedInThatOrderAndRepeatsWithTheSeed)
     ASSERT_EQ(again.Status, 0) << again.Err;
     EXPECT_EQ(Json("b.json")["leaderboard"], doc["leaderboard"]);
     EXPECT_EQ(Json("b.json")["played"], doc["played"]);
+
+    // Adaptive until the best is separated: it stops by itself, with the same series on one
+    // worker as on two.
+    const std::string adaptive = "known.txt --seed 5 --until-confident 1 --max-series 60 --games 5" + Limits;
+    const TRun one = League(adaptive + " --jobs 1 --json one.json");
+    const TRun two = League(adaptive + " --jobs 2 --json two.json");
+    ASSERT_EQ(one.Status, 0) << one.Err;
+    ASSERT_EQ(two.Status, 0) << two.Err;
+    const auto first = Json("one.json");
+    EXPECT_TRUE(first["confident"]) << one.Out;
+    EXPECT_LT(first["series"], 60);
+    EXPECT_EQ(first["leaderboard"][0]["name"], "Zentrax");
+    EXPECT_NE(one.Out.find(" series rated, the top 1 separated with 95 % confidence.\n"), std::string::npos) << one.Out;
+    EXPECT_EQ(Json("two.json")["played"], first["played"]);
+    EXPECT_EQ(Json("two.json")["leaderboard"], first["leaderboard"]);
 }
 
 // A run killed with SIGKILL while series run, and a record cut short as the kill can leave
