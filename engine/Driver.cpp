@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/HookList.h"
 #include "engine/Keys.h"
 #include "engine/ResultLog.h"
 #include "engine/Screenshots.h"
@@ -51,7 +52,7 @@ private:
 
 } // namespace
 
-int RunDriver(std::optional<std::uint64_t> seed)
+int RunDriver(std::optional<std::uint64_t> seed, TSeriesHooks* recorder)
 {
     WriteLine("Turnex 2002 (1): Grimbolt");
     std::fflush(stdout);
@@ -61,7 +62,10 @@ int RunDriver(std::optional<std::uint64_t> seed)
                      static_cast<unsigned long long>(*seed), static_cast<unsigned long long>(*seed));
     }
     TShowHooks show;
-    PlaySeededSeries(TSeriesPlan{*seed, GamesPerSeries, LogFileName}, show);
+    THookList hooks;
+    if (recorder) hooks.Add(*recorder);
+    hooks.Add(show);
+    PlaySeededSeries(TSeriesPlan{*seed, GamesPerSeries, LogFileName}, hooks);
     Outro();
     CloseGraphics();
     return 0;

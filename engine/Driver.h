@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 
+class TSeriesHooks;
+
 // With a seed the series is played again exactly; without one it is seeded from the clock
-// and the seed is named on standard error.
-int RunDriver(std::optional<std::uint64_t> seed);
+// and the seed is named on standard error. A recorder, when given, sees every step of the
+// series before the screen does (it reads each turn's redraw list before it is drawn).
+int RunDriver(std::optional<std::uint64_t> seed, TSeriesHooks* recorder = nullptr);

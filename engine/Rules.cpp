@@ -10,10 +10,14 @@ bool IsVoracious(const TPlayerRec& p) { return p.Voracious > 0; }
 bool InField(int x, int y) { return x > 1 && x < 33 && y > 1 && y < 27; }
 
 // Applies the beans of the cell under contestant p; returns the number of effects.
-int EatBeans(TGameData& game, TPlayerRec& p)
+int EatBeans(TGameData& game, TPlayerRec& p, int seat, TTurnFlags& flags, TTurnChance& chance)
 {
     TCellWord c = game.Board(p.X, p.Y);
-    if (c & QuestionBean) c |= ChooseBeanKind(false); // in this copy only
+    if (c & QuestionBean) { // the pick goes into this copy only
+        flags.QuestionKind[seat] = chance.QuestionKind(seat);
+        c |= flags.QuestionKind[seat];
+    }
+    flags.BeansEaten[seat] = c & BeanMask;
     int eaten = 0;
     if (c & GoldenBean) { p.Points += GoldenPoints; ++eaten; }
     if (c & VoraciousBean) { p.Voracious += EffectTurns; ++eaten; }
@@ -24,6 +28,18 @@ int EatBeans(TGameData& game, TPlayerRec& p)
     game.Board(p.X, p.Y) &= ~BeanMask;
     return eaten;
 }
+
+// The live game: the chance outcomes come from the generator, and a re-placed seat's bot
+// hears of it through Born.
+class TDrawnChance : public TTurnChance {
+public:
+    explicit TDrawnChance(std::string_view magic) : magic_(magic) {}
+    TCellWord QuestionKind(int) override { return ChooseBeanKind(false); }
+    void PlaceAgain(TGameData& game, int seat) override { PlacePlayer(game, seat, magic_); }
+
+private:
+    std::string_view magic_;
+};
 
 } // namespace
 
@@ -42,6 +58,12 @@ void StartTurn(TGameData& game)
 }
 
 int ResolveTurn(TGameData& game, TTurnFlags& flags, std::string_view magic)
+{
+    TDrawnChance chance(magic);
+    return ResolveTurn(game, flags, chance);
+}
+
+int ResolveTurn(TGameData& game, TTurnFlags& flags, TTurnChance& chance)
 {
     const int count = game.Count;
     TBoard& board = game.Board;
@@ -62,6 +84,7 @@ int ResolveTurn(TGameData& game, TTurnFlags& flags, std::string_view magic)
                 if (!IsVoracious(q) || q.Move != OppositeMove(p.Move)) continue;
                 if (IsHunterSeat(j) && IsVoracious(p)) continue;
                 flags.Eaten[i] = true;
+                flags.EatenBy[i] = static_cast<std::int8_t>(j);
             }
         }
     }
@@ -84,7 +107,7 @@ int ResolveTurn(TGameData& game, TTurnFlags& flags, std::string_view magic)
         if (IsHunterSeat(i))
             Redraw.Add(RedrawDraw, oldX, oldY); // hunters leave beans where they are
         else
-            eatenBeans += EatBeans(game, p);
+            eatenBeans += EatBeans(game, p, i, flags, chance);
     }
 
     // 4. Put the figures down.
@@ -104,6 +127,7 @@ int ResolveTurn(TGameData& game, TTurnFlags& flags, std::string_view magic)
         int ty = p.Y + StepDY(static_cast<std::int16_t>(dir));
         if ((board(tx, ty) & OccupantMask) || !InField(tx, ty) || p.Bricks == 0) continue;
         p.Bricks = static_cast<std::int16_t>(p.Bricks - 1);
+        flags.Brick[i] = (board(tx, ty) & WallFlag) ? -1 : +1;
         board(tx, ty) = (board(tx, ty) & WallFlag) ? 0 : WallFlag;
         Redraw.Add(RedrawWall, tx, ty);
     }
@@ -117,6 +141,7 @@ int ResolveTurn(TGameData& game, TTurnFlags& flags, std::string_view magic)
             if (j == i || !InGame(q) || q.X != p.X || q.Y != p.Y) continue;
             if (IsHunterSeat(i) && IsVoracious(q)) continue;
             flags.Eaten[j] = true;
+            flags.EatenBy[j] = static_cast<std::int8_t>(i);
         }
     }
 
@@ -129,7 +154,7 @@ int ResolveTurn(TGameData& game, TTurnFlags& flags, std::string_view magic)
         if (board(p.X, p.Y) & OccupantMask) Redraw.Add(RedrawDraw, p.X, p.Y);
         p.Lives = static_cast<std::int16_t>(p.Lives - 1);
         if (p.Lives > 0) {
-            PlacePlayer(game, i, magic);
+            chance.PlaceAgain(game, i);
             Redraw.Add(RedrawDraw, p.X, p.Y);
         }
     }

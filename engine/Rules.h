@@ -19,6 +19,11 @@ struct TTurnFlags {
     bool Eaten[MaxSeats + 1];
     bool Asked[MaxSeats + 1];          // the bot was asked for a move this turn
     std::int16_t Answer[MaxSeats + 1]; // what it answered, before any confusion
+    // What the resolution did, for those who record or explain a turn:
+    std::int8_t EatenBy[MaxSeats + 1];     // the seat that ate it (the last one, if several)
+    TCellWord BeansEaten[MaxSeats + 1];    // bean flags taken, a question-mark bean's pick included
+    TCellWord QuestionKind[MaxSeats + 1];  // what a question-mark bean turned into; 0: none eaten
+    std::int8_t Brick[MaxSeats + 1];       // +1 built a wall, -1 removed one, 0 no brick action
 
     void Reset(int seat)
     {
@@ -26,7 +31,22 @@ struct TTurnFlags {
         Eaten[seat] = false;
         Asked[seat] = false;
         Answer[seat] = 0;
+        EatenBy[seat] = 0;
+        BeansEaten[seat] = 0;
+        QuestionKind[seat] = 0;
+        Brick[seat] = 0;
     }
+};
+
+// The two chance outcomes inside a turn's resolution. A live game draws them; a replay
+// reads them from its record, so that it never needs the generator or a bot.
+class TTurnChance {
+public:
+    virtual ~TTurnChance() = default;
+    // The kind a question-mark bean eaten by the seat turns into.
+    virtual TCellWord QuestionKind(int seat) = 0;
+    // Puts a seat that lost a life (lives left) on a new cell, facing up.
+    virtual void PlaceAgain(TGameData& game, int seat) = 0;
 };
 
 // Three lives, no effects; points are kept.
@@ -39,3 +59,5 @@ void StartTurn(TGameData& game);
 // re-placement (Born is called with the magic), counters. Returns the number of bean
 // effects applied, the number of new beans the turn must place.
 int ResolveTurn(TGameData& game, TTurnFlags& flags, std::string_view magic);
+// The same with the chance outcomes from elsewhere (a replay).
+int ResolveTurn(TGameData& game, TTurnFlags& flags, TTurnChance& chance);

@@ -9,6 +9,7 @@
 
 void PlaySeededSeries(const TSeriesPlan& plan, TSeriesHooks& hooks)
 {
+    hooks.SeriesSeeded(plan.Seed);
     SeedSeries(plan.Seed);
     const std::string magic = MakeMagic(); // never printed nor stored anywhere else
     if (!SetMagic(magic)) Fatal("Somebody has changed my magic!");

@@ -20,6 +20,8 @@ struct TSeriesPlan {
 class TSeriesHooks {
 public:
     virtual ~TSeriesHooks() = default;
+    // The series' seed, before anything else.
+    virtual void SeriesSeeded(std::uint64_t /*seed*/) {}
     // Before the registrations are committed: a seat can still be replaced here.
     virtual void SeatPlayers() {}
     // The seats are committed (names known); the log header is not written yet.

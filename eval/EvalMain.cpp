@@ -17,6 +17,7 @@
 #include "eval/Summary.h"
 #include "eval/Terminal.h"
 #include "outside/StandardDescriptors.h"
+#include "replay/Recorder.h"
 
 namespace fs = std::filesystem;
 
@@ -92,6 +93,13 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     }
     if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
 
+    if (!options.Replays.empty()) {
+        std::error_code error;
+        fs::create_directories(options.Replays, error);
+        if (error || !fs::is_directory(options.Replays)) return Refuse("--replays: cannot make the folder " + options.Replays);
+        options.Replays = fs::absolute(options.Replays).string();
+    }
+
     std::string seating;
     QuietStartUp(
         [&] {
@@ -119,7 +127,10 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     int signal = 0;
     {
         TPosixWorkers workers([&](std::uint64_t seed, const std::function<void(const std::string&)>& write) {
-            PlaySeries(TSeriesPlan{seed, options.Games, logOf(seed)}, [&] { hooks.SetUpSeats(options, seed); }, write);
+            std::unique_ptr<TReplayRecorder> recorder;
+            if (!options.Replays.empty()) recorder = TReplayRecorder::InFolder(options.Replays);
+            PlaySeries(TSeriesPlan{seed, options.Games, logOf(seed)}, [&] { hooks.SetUpSeats(options, seed); }, write,
+                       recorder.get());
         });
         outcome = RunSeries(workers, first, options.Series, options.Jobs, options.Games, [&](const TProgress& p) {
             if (!terminal) return;

@@ -75,6 +75,8 @@ const std::vector<TOptionRow> Rows = {
      }},
     {"--seat-dirs", "DIR", "keep each --seat program's folder as DIR/SEED/N (default: removed after the run)",
      [](TEvalOptions& o, std::string_view v) { return FileName("--seat-dirs", v, o.SeatDirs); }},
+    {"--replays", "DIR", "record every series as a replay file in DIR, named by seed and line-up (arena-replay shows it)",
+     [](TEvalOptions& o, std::string_view v) { return FileName("--replays", v, o.Replays); }},
     {"--help", "", "show this help",
      [](TEvalOptions& o, std::string_view) -> std::optional<std::string> {
          o.Help = true;

@@ -20,6 +20,7 @@ struct TEvalOptions {
     std::string Plot;    // draw the table as an SVG chart here
     TOutsideConfig Outside; // contestant seats played by outside programs, and their time limits
     std::string SeatDirs;   // the seat programs' folders go here, one per series; empty: a temporary folder
+    std::string Replays;    // one replay file per series goes here; empty: none
     bool Help = false;
 };
 

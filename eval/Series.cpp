@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/HookList.h"
 #include "eval/SeriesResult.h"
 #include "outside/Seats.h"
 
@@ -50,8 +51,11 @@ private:
 } // namespace
 
 void PlaySeries(const TSeriesPlan& plan, const std::function<void()>& setUpSeats,
-                const std::function<void(const std::string&)>& report)
+                const std::function<void(const std::string&)>& report, TSeriesHooks* recorder)
 {
-    TReportHooks hooks(setUpSeats, report);
+    TReportHooks reports(setUpSeats, report);
+    THookList hooks;
+    if (recorder) hooks.Add(*recorder);
+    hooks.Add(reports);
     PlaySeededSeries(plan, hooks);
 }

@@ -9,5 +9,6 @@
 // Runs in a process of its own whose registrations are made and not yet committed.
 // setUpSeats runs right before the registrations are committed (where a seat can be
 // replaced); report gets every report line (SeriesResult.h) as it is ready.
+// A recorder, when given, sees every step of the series before the report does.
 void PlaySeries(const TSeriesPlan& plan, const std::function<void()>& setUpSeats,
-                const std::function<void(const std::string&)>& report);
+                const std::function<void(const std::string&)>& report, TSeriesHooks* recorder = nullptr);

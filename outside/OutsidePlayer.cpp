@@ -82,6 +82,7 @@ void TOutsidePlayer::DropWaitingLines()
 void TOutsidePlayer::MakeMove(TView view, std::int16_t& move)
 {
     move = 0;
+    lastLate_ = false;
     if (!gone_) DropWaitingLines();
     const TDeadline asked = std::chrono::steady_clock::now();
     Notify(ViewLine("move", view));
@@ -99,6 +100,7 @@ void TOutsidePlayer::MakeMove(TView view, std::int16_t& move)
             break;
         }
         if (got == TBotLink::TRead::Timeout) {
+            lastLate_ = true;
             ++owed_;
             Unanswered(asked);
             break;

@@ -34,6 +34,8 @@ public:
     bool Gone() const { return gone_; }
     // Whether it was ended for answering nothing for longer than the hang limit.
     bool Hung() const { return hung_; }
+    // Whether the last move's answer did not come within the time limit (it played 0).
+    bool LastMoveLate() const { return lastLate_; }
     // Ends the program now; the seat keeps answering 0.
     void End();
 
@@ -51,5 +53,6 @@ private:
     bool firstMove_ = true;  // the next move is the first of a game: the longer limit
     bool gone_ = false;
     bool hung_ = false;
+    bool lastLate_ = false;
     std::optional<TDeadline> silentSince_; // when the first move of the current silence was sent
 };

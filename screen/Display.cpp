@@ -112,13 +112,18 @@ void OpenScreen()
 
 void CloseScreen()
 {
-    if (!Open) return;
+    // An X error while the window is torn down ends the program through exit, whose
+    // handlers would close the screen again in the middle of its own closing.
+    static bool closing = false;
+    if (!Open || closing) return;
+    closing = true;
     PresentNow();
     SetPresentTarget(nullptr);
     if (Window) CloseWindow();
     Window = false;
     StopTerminalKeys();
     Open = false;
+    closing = false;
 }
 
 void PutPixel(int x, int y, int colour)
@@ -197,6 +202,8 @@ std::int64_t ClockMs()
 
 void SetDelayHook(std::function<void(int)> hook) { DelayHook = std::move(hook); }
 void UseStandardInputKeys(bool use) { StandardInputKeys = use; }
+void UseCursorKeys(bool use) { SetCursorKeys(use); }
+void SetScreenTitle(const std::string& title) { SetWindowTitle(title); }
 void PresentScreen()
 {
     MarkFrameChanged();

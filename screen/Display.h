@@ -39,6 +39,21 @@ bool KeyPressed();
 // no key can ever come (headless with standard input at its end).
 char ReadKey();
 void Delay(int ms);
+// Cursor and page keys from the window, for a program that asks for them with
+// UseCursorKeys (arena does not: to it they give nothing, as on the console).
+enum : unsigned char {
+    KeyUp = 0x80,
+    KeyDown,
+    KeyLeft,
+    KeyRight,
+    KeyPageUp,
+    KeyPageDown,
+    KeyHome,
+    KeyEnd,
+};
+void UseCursorKeys(bool use);
+// The window's title (default "arena"); nothing without a window.
+void SetScreenTitle(const std::string& title);
 // Writes the screen as it looks now (colours through the registers) as an RGB PNG.
 bool SaveScreenshot(const std::string& path);
 // Saves arena-NNNN.png in the working directory, with the first number not yet taken.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "screen/Display.h"
 #include "screen/Frame.h"
 
 namespace {
@@ -21,6 +22,24 @@ int Scale = 1;
 SDL_Surface* Shown = nullptr;
 int ShownWidth = 0, ShownHeight = 0;
 std::function<void()> ScreenshotAction;
+bool CursorKeys = false;
+std::string Title = "arena";
+
+// The cursor and page keys as the key codes of Display.h, 0 for any other key.
+char CursorKey(SDL_Keycode k)
+{
+    switch (k) {
+    case SDLK_UP: return static_cast<char>(KeyUp);
+    case SDLK_DOWN: return static_cast<char>(KeyDown);
+    case SDLK_LEFT: return static_cast<char>(KeyLeft);
+    case SDLK_RIGHT: return static_cast<char>(KeyRight);
+    case SDLK_PAGEUP: return static_cast<char>(KeyPageUp);
+    case SDLK_PAGEDOWN: return static_cast<char>(KeyPageDown);
+    case SDLK_HOME: return static_cast<char>(KeyHome);
+    case SDLK_END: return static_cast<char>(KeyEnd);
+    default: return 0;
+    }
+}
 
 // Where the screen lands in the window: the largest integer factor that fits, centred, or,
 // in a window smaller than the screen, shrunk to fit (Scale 0).
@@ -171,7 +190,7 @@ bool OpenWindow(std::string& reason)
         return false;
     }
     Scale = ChooseScale();
-    TheWindow = SDL_CreateWindow("arena", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    TheWindow = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  ScreenWidth * Scale, ScreenHeight * Scale, 0);
     if (!TheWindow) {
         reason = SDL_GetError();
@@ -221,6 +240,14 @@ void PresentWindow(const std::uint8_t* pixels, const std::uint32_t* rgb, const T
 }
 
 void SetScreenshotKeyAction(std::function<void()> action) { ScreenshotAction = std::move(action); }
+
+void SetCursorKeys(bool use) { CursorKeys = use; }
+
+void SetWindowTitle(const std::string& title)
+{
+    Title = title;
+    if (TheWindow) SDL_SetWindowTitle(TheWindow, Title.c_str());
+}
 
 void ResizeWindow(int width, int height)
 {
@@ -295,6 +322,7 @@ void PumpWindow(int waitMs, bool stopAtKey, const std::function<void(char)>& onK
             else if (k == SDLK_ESCAPE) { onKey(27); gotKey = true; }
             else if (k == SDLK_BACKSPACE) { onKey(8); gotKey = true; }
             else if (k == SDLK_F12 && e.key.repeat == 0 && ScreenshotAction) ScreenshotAction();
+            else if (CursorKeys && CursorKey(k)) { onKey(CursorKey(k)); gotKey = true; }
             break;
         }
         case SDL_WINDOWEVENT:

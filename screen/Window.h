@@ -18,6 +18,10 @@ void PresentWindow(const std::uint8_t* pixels, const std::uint32_t* rgb, const T
 // with stopAtKey returning early once a key arrived. Keys go to onKey; F12 runs the
 // screenshot action; closing the window exits the program.
 void PumpWindow(int waitMs, bool stopAtKey, const std::function<void(char)>& onKey);
+// Whether the cursor and page keys arrive as keys (the codes of Display.h); default off.
+void SetCursorKeys(bool use);
+// The window's title, also for a window opened later.
+void SetWindowTitle(const std::string& title);
 // What F12 in the window does; nullptr: nothing.
 void SetScreenshotKeyAction(std::function<void()> action);
 

@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-dejavu-core
   python3
   clang libclang-rt-14-dev valgrind
+  zlib1g-dev chromium
 )
 
 SUDO=""

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the test suite (a few minutes). The proof
+# Installs what is missing, builds, and runs the test suite (about 5 minutes). The proof
 # steps (fuzzing, sanitizers, memcheck) are a separate command: scripts/proof/ci.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -8,6 +8,8 @@
 #   held (a key every 20 ms), each against headless in the same run; every series is the
 #   same one (ARENA_SEED=BENCH_SEED, default 2002), and the headless and window runs
 #   alternate so that a change in the machine's load falls on both;
+# - the same series recorded with ARENA_REPLAY: its time, the replay's size, and seeking in
+#   it to any game and turn (replay_bench: mean and slowest seek);
 # - one turn of real games (game_bench): wall time, and under callgrind its instructions
 #   split into bots, rules and drawing;
 # - FlushBatch with 300,000 entries, and presenting the whole screen and one turn's changes
@@ -29,7 +31,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target arena pcxscale screen_bench game_bench pcx_bench seat_bench game_files >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target arena arena-replay pcxscale screen_bench game_bench pcx_bench seat_bench replay_bench game_files >/dev/null
 
 now() { date +%s.%N; }
 # Seconds of a Google Benchmark result: bench_seconds JSON NAME-PREFIX [counter]
@@ -102,6 +104,19 @@ if [ ${#window[@]} -gt 0 ]; then
 fi
 
 # --- One turn ---------------------------------------------------------------------------
+# The same series recorded with ARENA_REPLAY: its cost, the file's size, and seeking in it.
+t=$(timed_series ARENA_REPLAY="$WORK/series.arp")
+row "series recorded (ARENA_REPLAY)" "$(fmt "$t")" "$(fmt "$best")" "$(ratio "$best" "$t")"
+if [ -s "$WORK/series.arp" ]; then
+  row "  replay file of 74 games" "$(stat -c %s "$WORK/series.arp") bytes" "" ""
+  "$BUILD/replay_bench" "$WORK/series.arp" --benchmark_out="$WORK/replay.json" --benchmark_out_format=json >/dev/null 2>&1
+  for b in SeekAnyGameAndTurn SeekWithinPlayedGame; do
+    worst=$(bench_seconds "$WORK/replay.json" "$b" worst_ms)
+    row "  replay seek: $b (mean, worst)" "$(fmt "$(bench_seconds "$WORK/replay.json" "$b")")" \
+      "$(fmt "$(awk -v w="$worst" 'BEGIN { if (w == "skipped") print w; else print w / 1000 }')")" ""
+  done
+fi
+
 (cd "$WORK" && "$BUILD/game_bench" --benchmark_out="$WORK/game.json" --benchmark_out_format=json >/dev/null 2>&1)
 turn=$(bench_seconds "$WORK/game.json" PlayWholeGames turn)
 row "one turn, wall time (game_bench)" "$(fmt "$turn")" "" ""

@@ -45,7 +45,9 @@ TEST_P(SignalFault, BehavesAsPromisedAndLeavesNoMusicBehind)
     arena.Start(folder);
 
     ASSERT_TRUE(arena.WaitForLog("\nGame 2\n")) << arena.Err();
-    std::set<pid_t> music = arena.Descendants();
+    // The feeder reports ready before its decoder has become mpg123: on a busy machine the
+    // games run on meanwhile.
+    std::set<pid_t> music = WaitForNewTrack(arena, {});
     if (c.InOutro) {
         const std::set<pid_t> introMusic = Feeders(arena);
         ASSERT_TRUE(arena.WaitForLog("Final results:")) << arena.Err();

@@ -22,7 +22,9 @@ TEST(SoundServerKilled, SeriesGoesOnAndNoMusicProcessOutlivesIt)
     arena.Start(folder); // reaches the server through PULSE_SERVER
 
     ASSERT_TRUE(arena.WaitForLog("\nGame 2\n")) << arena.Err();
-    const std::set<pid_t> music = arena.Descendants();
+    // The feeder reports ready before its decoder has become mpg123: on a busy machine the
+    // games run on meanwhile.
+    const std::set<pid_t> music = WaitForNewTrack(arena, {});
     EXPECT_EQ(Names(music), (std::set<std::string>{"arena-feeder", "mpg123"}));
     server.Stop();
 

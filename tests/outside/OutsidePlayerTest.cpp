@@ -72,6 +72,7 @@ private:
 
 struct TPlayed {
     std::vector<int> Moves;
+    std::vector<bool> Late; // LastMoveLate after each move
     int BadTurns;
     bool Gone;
     std::string Name;
@@ -86,6 +87,7 @@ TPlayed Play(TScript& script, std::vector<std::vector<std::string>> batches, int
         std::int16_t move = 77;
         player.MakeMove(TView{}, move);
         played.Moves.push_back(move);
+        played.Late.push_back(player.LastMoveLate());
     }
     played.BadTurns = player.BadTurns();
     played.Gone = player.Gone();
@@ -119,6 +121,7 @@ TEST(OutsidePlayer, LateAnswersAreDroppedSoEachAnswerMeetsItsOwnMove)
                            5);
     EXPECT_EQ(p.Name, "fallback");
     EXPECT_EQ(p.Moves, (std::vector<int>{1, 0, 2, 3, 5}));
+    EXPECT_EQ(p.Late, (std::vector<bool>{false, true, false, false, false}));
     EXPECT_EQ(p.BadTurns, 1);
 }
 

@@ -2,6 +2,7 @@
 #include "tests/sound/SoundTest.h"
 #include "sound/Feeder.h"
 #include "sound/MusicState.h"
+#include "tests/sound/TestAudio.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -90,17 +91,27 @@ TEST_F(MusicFailureTest, FeederWithoutPipeReportsAndEndsTheWait)
 
 TEST_F(MusicFailureTest, FeederWithoutDecoderEndsAtItsFirstPass)
 {
+    // A track of the same music with a working feeder, started first: it plays in real
+    // time, however busy the machine, and is the yardstick for "long before the file
+    // would have played".
+    const std::string music = musicFolder + "ten seconds.mp3";
+    ASSERT_TRUE(MakeMp3(music, 10.0));
     MP3Init();
+    const int playing = Track(MP3Play(music.c_str(), 127, 127, 0));
+    ASSERT_EQ(MP3IsPlaying(playing), 1);
+
     FeederFails("fork");
     CountSleeps();
-    const int handle = Track(MP3Play(longMp3.c_str(), 127, 127, 7));
+    const int handle = Track(MP3Play(music.c_str(), 127, 127, 7));
     ASSERT_GT(handle, 0);
     MP3IsPlaying(handle);
     EXPECT_LT(SleepCount, ReadyWaitPasses) << "the ready notification still comes";
-    // Without a decoder the feeder finds no child at its first pass and ends,
-    // long before the file would have played.
-    EXPECT_TRUE(Eventually([] { return finished.load() > 0; }, 1.0));
+    // Without a decoder the feeder finds no child at its first pass and ends, while the
+    // same music started before it still plays.
+    EXPECT_TRUE(Eventually([] { return finished.load() > 0; }));
     EXPECT_FALSE(Listed(StreamName(handle)));
+    EXPECT_TRUE(Listed(StreamName(playing))) << "the feeder without a decoder ended only after the music would have";
+    EXPECT_EQ(MP3Stop(playing), 0);
 }
 
 TEST_F(MusicFailureTest, MissingReadyNotificationIsAwaitedOnlyBoundedly)

@@ -34,7 +34,7 @@ TEST_F(MusicTest, WaitsReturnAtOnceBeforeAnyMusic)
 TEST_F(MusicTest, TrackPlaysOnTheServerAndEndsWithTheFile)
 {
     MP3Init();
-    const int handle = Track(MP3Play(shortMp3.c_str(), 127, 127, 7));
+    const int handle = Track(MP3Play(longMp3.c_str(), 127, 127, 7));
     ASSERT_GT(handle, 0);
     // Right after the start the stream is reported as soon as the feeder is ready.
     EXPECT_EQ(MP3IsPlaying(handle), 1);
@@ -52,18 +52,23 @@ TEST_F(MusicTest, TrackPlaysOnTheServerAndEndsWithTheFile)
     EXPECT_TRUE(Eventually([] { return finished.load() > 0; }));
     EXPECT_EQ(MP3Finished(), 1);
     EXPECT_EQ(MP3Finished(), 0);
-    EXPECT_EQ(ProcessesNaming(shortMp3), 0);
+    EXPECT_EQ(ProcessesNaming(longMp3), 0);
 }
 
 TEST_F(MusicTest, MusicIsAudibleOnTheSink)
 {
     ASSERT_LT(MonitorLevel(0.1), 10.0) << "the sink is silent before the music";
+    TMonitorRecorder recorder;
+    recorder.Start();
+    const std::string& music = LastingMp3(); // made before the module counts ended children
     MP3Init();
-    const int handle = Track(MP3Play(longMp3.c_str(), 256, 256, 0));
+    const int handle = Track(MP3Play(music.c_str(), 256, 256, 0));
     ASSERT_EQ(MP3IsPlaying(handle), 1);
-    // A 440 Hz tone at half loudness has a level of about 11600.
-    EXPECT_GT(MonitorLevel(0.4), 3000.0);
+    // However long a busy machine takes to start the stream, a fifth of a second of it is heard.
+    EXPECT_TRUE(Eventually([&] { return AudibleSeconds(recorder.Heard()) >= 0.2; }));
     EXPECT_EQ(MP3Stop(handle), 0);
+    // A 440 Hz tone at half loudness has a level of about 11600.
+    EXPECT_GT(AudibleLevel(recorder.Stop()), 3000.0);
     EXPECT_TRUE(Eventually([&] { return !Listed(StreamName(handle)); }));
 }
 
@@ -71,7 +76,7 @@ TEST_F(MusicTest, RateOfNewStreamsFollowsTheFrequency)
 {
     MP3Init();
     MP3Frequency(22050);
-    const int handle = Track(MP3Play(shortMp3.c_str(), 127, 127, 0));
+    const int handle = Track(MP3PlayLoop(shortMp3.c_str(), 127, 127, 0));
     ASSERT_EQ(MP3IsPlaying(handle), 1);
     const auto stream = FindStream(ProbeStreams(), StreamName(handle));
     ASSERT_TRUE(stream);
@@ -118,10 +123,9 @@ class MusicStopTest : public SoundTest, public testing::WithParamInterface<bool>
 TEST_P(MusicStopTest, StopEndsStreamAndEveryProcess)
 {
     const bool loop = GetParam();
+    const std::string& file = loop ? shortMp3 : LastingMp3(); // made before the module counts ended children
     MP3Init();
-    const int handle =
-        Track(loop ? MP3PlayLoop(shortMp3.c_str(), 127, 127, 7) : MP3Play(longMp3.c_str(), 127, 127, 7));
-    const std::string& file = loop ? shortMp3 : longMp3;
+    const int handle = Track(loop ? MP3PlayLoop(file.c_str(), 127, 127, 7) : MP3Play(file.c_str(), 127, 127, 7));
     ASSERT_GT(handle, 0);
     ASSERT_EQ(MP3IsPlaying(handle), 1);
     ASSERT_TRUE(Eventually([&] { return ProcessesNaming(file) > 0; })) << "the player runs";
@@ -161,9 +165,11 @@ TEST_F(MusicTest, HostAddressSelectsTheServer)
     setenv("PULSE_SERVER", ("unix:" + folder + "/nothing-here").c_str(), 1);
     MP3Init();
     MP3Host(live.c_str());
-    const int handle = Track(MP3Play(shortMp3.c_str(), 127, 127, 0));
+    const int handle = Track(MP3PlayLoop(shortMp3.c_str(), 127, 127, 0));
     EXPECT_EQ(MP3IsPlaying(handle), 1);
     setenv("PULSE_SERVER", live.c_str(), 1);
+    EXPECT_TRUE(Listed(StreamName(handle)));
+    EXPECT_EQ(MP3Stop(handle), 0);
     EXPECT_TRUE(Eventually([&] { return !Listed(StreamName(handle)); }));
 }
 
@@ -207,8 +213,9 @@ TEST_F(MusicTest, EndedTrackIsNeverSignalled)
 TEST_F(MusicTest, FeederStoppedAndContinuedIsNoEndedTrack)
 {
     // As the feeder is by Ctrl-Z and fg in a terminal.
+    const std::string& music = LastingMp3(); // made before the module counts ended children
     MP3Init();
-    const int handle = Track(MP3Play(longMp3.c_str(), 127, 127, 0));
+    const int handle = Track(MP3Play(music.c_str(), 127, 127, 0));
     ASSERT_EQ(MP3IsPlaying(handle), 1);
     kill(handle, SIGSTOP);
     ASSERT_TRUE(Eventually([&] { return StateOf(handle) == 'T'; }));
@@ -231,8 +238,13 @@ TEST_F(MusicTest, TrackPlaysToItsLastSample)
     const int handle = Track(MP3Play(longMp3.c_str(), 256, 256, 0));
     ASSERT_GT(handle, 0);
     ASSERT_TRUE(Eventually([&] { return MP3WaitEnd(handle, 100) == 1; }));
-    // The sink's last block reaches its monitor a moment after the stream has played out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // a real server: real time
+    // The sink's last block reaches its monitor a moment after the stream has played out,
+    // later on a busy machine: the recording goes on until the tone has been heard and the
+    // sink is quiet again.
+    EXPECT_TRUE(Eventually([&] {
+        const std::vector<std::int16_t> heard = recorder.Heard();
+        return AudibleSeconds(heard) > 1.4 && QuietSecondsAtEnd(heard) >= 0.3;
+    }));
     const double audible = AudibleSeconds(recorder.Stop());
     // 1.5 s of tone; the pipe alone holds over a third of a second of it.
     EXPECT_GT(audible, 1.4);
@@ -244,8 +256,9 @@ TEST_F(MusicTest, StreamStartsAtItsVolumeAndLeavesNothingRemembered)
     // What an earlier program of this name left on the server.
     ASSERT_TRUE(WriteRestoreEntry("sink-input-by-application-name:arena", ExpectedVolume(200)));
     const auto before = RestoreEntries();
+    const std::string& music = LastingMp3(); // made before the module counts ended children
     MP3Init();
-    const int handle = Track(MP3Play(longMp3.c_str(), 127, 127, 0));
+    const int handle = Track(MP3Play(music.c_str(), 127, 127, 0));
     ASSERT_EQ(MP3IsPlaying(handle), 1);
     // Right after the ready notification, before any volume call could land.
     const auto stream = FindStream(ProbeStreams(), StreamName(handle));

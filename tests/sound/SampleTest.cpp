@@ -114,9 +114,11 @@ TEST_F(SampleTest, NoServerNoSample)
 
 TEST_F(SampleTest, CachedSamplePlaysStopsAndIsRemoved)
 {
-    const std::string path = folder + "/one second.wav";
+    // Long enough to be seen playing however late a busy machine lets the test look; it is
+    // stopped long before its end.
+    const std::string path = folder + "/ten seconds.wav";
     TWavSpec wav = Spec(2, 44100, 4);
-    wav.DataBytes = 44100 * 4;
+    wav.DataBytes = 10 * 44100 * 4;
     WriteWav(path, wav);
     const int id = WAVLoad(path.c_str(), 1.0);
     ASSERT_GT(id, 0);

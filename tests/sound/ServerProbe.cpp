@@ -166,6 +166,7 @@ void TMonitorRecorder::Start()
         std::int16_t piece[441 * 2]; // 10 ms
         int error = 0;
         while (!stop_ && pa_simple_read(recorder, piece, sizeof piece, &error) >= 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
             samples_.insert(samples_.end(), piece, piece + 441 * 2);
         }
         pa_simple_free(recorder);
@@ -179,14 +180,88 @@ std::vector<std::int16_t> TMonitorRecorder::Stop()
     return samples_;
 }
 
+std::vector<std::int16_t> TMonitorRecorder::Heard()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return samples_;
+}
+
+namespace {
+
+// 10 ms of 44100 Hz stereo.
+constexpr std::size_t Piece = 441 * 2;
+constexpr double PieceSeconds = 0.01;
+// Level of a quiet hum; a tone at half loudness is about 11600.
+constexpr double Hum = 1000;
+
+double PieceLevel(const std::vector<std::int16_t>& samples, std::size_t start)
+{
+    double sum = 0;
+    for (std::size_t i = start; i < start + Piece; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    return std::sqrt(sum / Piece);
+}
+
+// A tone of f Hz crosses zero 2 f times a second; the left channel alone is counted, over
+// the part of the piece that sounds: a stream running dry is mixed as exact zeros, so a
+// piece where a tone stops or starts again keeps its pitch.
+double PiecePitch(const std::vector<std::int16_t>& samples, std::size_t start)
+{
+    int crossings = 0;
+    int sounding = 0;
+    for (std::size_t i = start; i < start + Piece; i += 2) {
+        if (samples[i] != 0) ++sounding;
+        if (i > start && (samples[i - 2] < 0) != (samples[i] < 0)) ++crossings;
+    }
+    return sounding > 0 ? crossings * 44100.0 / (2.0 * sounding) : 0;
+}
+
+} // namespace
+
 double AudibleSeconds(const std::vector<std::int16_t>& samples)
 {
-    constexpr std::size_t Piece = 441 * 2;
     int audible = 0;
     for (std::size_t start = 0; start + Piece <= samples.size(); start += Piece) {
-        double sum = 0;
-        for (std::size_t i = start; i < start + Piece; ++i) sum += static_cast<double>(samples[i]) * samples[i];
-        if (std::sqrt(sum / Piece) > 1000) ++audible;
+        if (PieceLevel(samples, start) > Hum) ++audible;
     }
-    return audible * 0.01;
+    return audible * PieceSeconds;
+}
+
+double AudibleLevel(const std::vector<std::int16_t>& samples)
+{
+    double sum = 0;
+    int audible = 0;
+    for (std::size_t start = 0; start + Piece <= samples.size(); start += Piece) {
+        const double level = PieceLevel(samples, start);
+        if (level <= Hum) continue;
+        sum += level * level;
+        ++audible;
+    }
+    return audible > 0 ? std::sqrt(sum / audible) : 0;
+}
+
+double QuietSecondsAtEnd(const std::vector<std::int16_t>& samples)
+{
+    int quiet = 0;
+    for (std::size_t end = samples.size() - samples.size() % Piece; end >= Piece; end -= Piece) {
+        if (PieceLevel(samples, end - Piece) > Hum) break;
+        ++quiet;
+    }
+    return quiet * PieceSeconds;
+}
+
+TToneHeard HeardTone(const std::vector<std::int16_t>& samples, double lowHz, double highHz)
+{
+    TToneHeard heard;
+    int pieces = 0;
+    for (std::size_t start = 0; start + Piece <= samples.size(); start += Piece) {
+        if (PieceLevel(samples, start) <= Hum) continue;
+        const double pitch = PiecePitch(samples, start);
+        if (pitch < lowHz || pitch >= highHz) continue;
+        const double at = static_cast<double>(start / Piece) * PieceSeconds;
+        if (heard.First < 0) heard.First = at;
+        heard.Last = at + PieceSeconds;
+        ++pieces;
+    }
+    heard.Seconds = pieces * PieceSeconds;
+    return heard;
 }

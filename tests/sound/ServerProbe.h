@@ -4,6 +4,7 @@
 // cached, and how loud the null sink's output is.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -55,12 +56,29 @@ public:
     void Start();
     // 16-bit stereo samples recorded since Start.
     std::vector<std::int16_t> Stop();
+    // What is recorded so far, while the recording goes on.
+    std::vector<std::int16_t> Heard();
 
 private:
     std::thread thread_;
     std::atomic<bool> stop_{false};
+    std::mutex mutex_;
     std::vector<std::int16_t> samples_;
 };
 // Seconds of 44100 Hz stereo audio that are audible: 10 ms pieces whose
 // level is above a quiet hum.
 double AudibleSeconds(const std::vector<std::int16_t>& samples);
+// Level (as MonitorLevel) of the audible 10 ms pieces alone; 0 when none is.
+double AudibleLevel(const std::vector<std::int16_t>& samples);
+// Seconds of quiet (no piece above the hum) at the end of a recording.
+double QuietSecondsAtEnd(const std::vector<std::int16_t>& samples);
+
+// What a recording holds of one tone: the audible 10 ms pieces whose pitch, told by how
+// often the wave crosses zero, lies from lowHz up to below highHz. Two tracks of different
+// pitch are told apart so, however a busy machine splits them into pieces.
+struct TToneHeard {
+    double Seconds = 0; // audible, the gaps between pieces left out
+    double First = -1;  // seconds into the recording where the first piece starts; -1: none
+    double Last = -1;   // where the last piece ends
+};
+TToneHeard HeardTone(const std::vector<std::int16_t>& samples, double lowHz, double highHz);

@@ -48,8 +48,9 @@ TEST_F(ShowMusicTest, FinalLogoWaitsForTheMusicAlmostIdle)
 
 TEST_F(ShowMusicTest, KeyLeavesTheFinalLogoWhileTheMusicPlays)
 {
+    const std::string& music = LastingMp3(); // still playing when the key has been taken
     MP3Init();
-    const int handle = Track(MP3Play(longMp3.c_str(), 127, 127, 0));
+    const int handle = Track(MP3Play(music.c_str(), 127, 127, 0));
     ASSERT_EQ(MP3IsPlaying(handle), 1);
     PushKey(' ');
     EXPECT_TRUE(HoldForMusic(handle));

@@ -137,6 +137,17 @@ void SoundTest::TearDown()
     ResetModule();
 }
 
+const std::string& SoundTest::LastingMp3()
+{
+    static std::string made;
+    if (made.empty()) {
+        const std::string file = musicFolder + "lasting tone.mp3";
+        EXPECT_TRUE(MakeMp3(file, 5.0));
+        made = file;
+    }
+    return made;
+}
+
 int SoundTest::Track(int handle)
 {
     if (handle > 0) tracks.push_back(handle);

@@ -24,7 +24,8 @@ protected:
 
     // Polls a condition on real processes or the real server for at most
     // `seconds`: those run on the wall clock, no virtual clock can stand in.
-    static bool Eventually(const std::function<bool()>& condition, double seconds = 5);
+    // The limit only catches a hang, so it is generous for a busy machine.
+    static bool Eventually(const std::function<bool()>& condition, double seconds = 60);
     static std::string StreamName(int handle) { return "MP3[" + std::to_string(handle) + "]"; }
     static bool Listed(const std::string& name) { return FindStream(ProbeStreams(), name).has_value(); }
     // Processes whose command line names `file` (players and looping shells).
@@ -47,4 +48,8 @@ protected:
     static std::string musicFolder; // every music file of the tests, ends in '/'
     static std::string shortMp3; // 0.5 s
     static std::string longMp3;  // 1.5 s
+    // 5 s, made on first use: for a track that must still play when the test acts on it,
+    // however late a busy machine lets the test get there. Ask for it before MP3Init: the
+    // encoder's end would count as an ended track.
+    static const std::string& LastingMp3();
 };

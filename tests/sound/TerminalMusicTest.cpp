@@ -122,22 +122,26 @@ pid_t ArenaBelow(pid_t shell)
 // The private sound server of the sound tests, reached by arena through PULSE_SERVER.
 using TerminalMusic = SoundTest;
 
+// The intro and outro music of the test, told apart by pitch.
+constexpr double IntroHz = 440, OutroHz = 880, Between = 660;
+constexpr double OutroSeconds = 2.0;
+
 TEST_F(TerminalMusic, ShowTypedIntoATerminalIsHeardAndEndsByItselfTwiceInARow)
 {
     // Music of its own: the intro music still plays when the series on the virtual clock
     // is over, so the outro fades and stops it; the outro music is short, so that the show's
-    // end waits for it in real time.
+    // end waits for it in real time. Two pitches, so the recording tells the two apart.
     const fs::path folder = MakeGameFolder("terminal");
     fs::remove(folder / "music");
     fs::create_directory(folder / "music");
-    ASSERT_TRUE(MakeMp3((folder / "music/music.mp3").string(), 120.0));
-    ASSERT_TRUE(MakeMp3((folder / "music/outro.mp3").string(), 2.0));
+    ASSERT_TRUE(MakeMp3((folder / "music/music.mp3").string(), 120.0, IntroHz));
+    ASSERT_TRUE(MakeMp3((folder / "music/outro.mp3").string(), OutroSeconds, OutroHz));
     const char* build = std::getenv("ARENA_BUILD_DIR");
     const std::string program = (fs::absolute(build != nullptr ? build : "..") / "arena").string();
 
     TTerminal terminal;
     ASSERT_TRUE(terminal.Start());
-    ASSERT_TRUE(terminal.WaitFor("$ ", 10s)) << terminal.Tail();
+    ASSERT_TRUE(terminal.WaitFor("$ ", 60s)) << terminal.Tail();
     terminal.Type("cd '" + folder.string() + "'\n");
 
     for (int run = 1; run <= 2; ++run) {
@@ -170,10 +174,20 @@ TEST_F(TerminalMusic, ShowTypedIntoATerminalIsHeardAndEndsByItselfTwiceInARow)
         ASSERT_TRUE(Eventually([&] { return StateOf(arena) == 0; }, 240)) << terminal.Tail();
         // The shell's $? is arena's exit status, after fg as well.
         terminal.Type("echo " + ended + "$?\n");
-        EXPECT_TRUE(terminal.WaitFor(ended + "0", 10s)) << terminal.Tail();
-        // The intro music for as long as the series took, the outro music to its end.
-        const double audible = AudibleSeconds(recorder.Stop());
-        EXPECT_GT(audible, 4.0);
+        EXPECT_TRUE(terminal.WaitFor(ended + "0", 60s)) << terminal.Tail();
+        // The outro music to its end: the show ends by itself only after all of it.
+        const std::vector<std::int16_t> heard = recorder.Stop();
+        const TToneHeard intro = HeardTone(heard, 0, Between), outro = HeardTone(heard, Between, 10000);
+        EXPECT_GE(outro.Seconds, OutroSeconds - 0.1);
+        // The intro music from its start until the outro fades it, for as long as the series
+        // took, however fast the machine plays it: the time between the two tracks' first
+        // sounds, measured in this run. A busy machine may leave the stream dry for moments
+        // (Ctrl-Z holds the feeder too); music that is silent, muted or stopped early
+        // misses most of it.
+        ASSERT_GE(intro.First, 0) << "the intro music is heard";
+        EXPECT_LT(intro.First, outro.First);
+        EXPECT_GT(intro.Seconds, 0.5 * (outro.First - intro.First))
+            << intro.Seconds << " s of intro music between " << intro.First << " s and " << outro.First << " s";
         // The whole series was played: each run appends its final results.
         const std::string log = ReadFile(folder / "turnex.log");
         int finals = 0;

@@ -47,7 +47,7 @@ long WriteWav(const std::string& path, const TWavSpec& spec)
     const int bytesPerSample = spec.BitsField == 8 ? 1 : 2;
     for (std::uint32_t i = 0; i < spec.DataBytes; i += bytesPerSample) {
         const std::uint32_t frame = i / (bytesPerSample * (spec.Channels > 0 ? spec.Channels : 1));
-        const double wave = 0.5 * std::sin(2 * M_PI * 440.0 * frame / (spec.Rate > 0 ? spec.Rate : 1));
+        const double wave = 0.5 * std::sin(2 * M_PI * spec.Hertz * frame / (spec.Rate > 0 ? spec.Rate : 1));
         if (bytesPerSample == 1) out.push_back(static_cast<unsigned char>(128 + 127 * wave));
         else Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(32767 * wave)));
     }
@@ -59,10 +59,11 @@ long WriteWav(const std::string& path, const TWavSpec& spec)
     return static_cast<long>(out.size());
 }
 
-bool MakeMp3(const std::string& path, double seconds)
+bool MakeMp3(const std::string& path, double seconds, double hertz)
 {
     TWavSpec spec;
     spec.Rate = 44100;
+    spec.Hertz = hertz;
     spec.DataBytes = static_cast<std::uint32_t>(seconds * 44100) * 4;
     const std::string wav = path + ".wav";
     if (WriteWav(wav, spec) < 0) return false;

@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/AppendFile.h"
@@ -9,6 +11,7 @@
 #include "engine/Seed.h"
 #include "outside/Seats.h"
 #include "outside/StandardDescriptors.h"
+#include "replay/Recorder.h"
 
 int main()
 {
@@ -42,6 +45,22 @@ int main()
     }
     if (outside.Any() && !outside.Sandboxed)
         std::fprintf(stderr, "arena: ARENA_SANDBOX=off: the seat programs run without a sandbox, with every right of this user\n");
+    // ARENA_REPLAY: the series is recorded into this file, game by game. A file that cannot
+    // be created is refused before anything starts.
+    std::unique_ptr<TReplayRecorder> recorder;
+    if (const char* path = std::getenv("ARENA_REPLAY"); path && *path) {
+        std::FILE* f = std::fopen(path, "wb");
+        if (!f) {
+            std::fprintf(stderr, "arena: cannot create the replay file \"%s\": %s\n", path, std::strerror(errno));
+            return 2;
+        }
+        std::fclose(f);
+        recorder = std::make_unique<TReplayRecorder>(path);
+        recorder->SetLateSource([](int seat) {
+            const TOutsidePlayer* player = seat <= ContestantSeats ? OutsideSeat(seat) : nullptr;
+            return player != nullptr && player->LastMoveLate();
+        });
+    }
     InitModules();
     if (named.Any() && !SeatNamedBots(named, problem)) {
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
@@ -51,7 +70,7 @@ int main()
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return 2;
     }
-    const int status = RunDriver(given ? std::optional<std::uint64_t>(seed) : std::nullopt);
+    const int status = RunDriver(given ? std::optional<std::uint64_t>(seed) : std::nullopt, recorder.get());
     if (outside.Any()) std::fprintf(stderr, "arena: %s\n", OutsideReport().c_str());
     return status;
 }

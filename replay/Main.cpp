@@ -1,0 +1,119 @@
+// arena-replay: watch a recorded series again, in the window or as pictures, a trace or a page.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "replay/Cursor.h"
+#include "replay/Frames.h"
+#include "replay/Html.h"
+#include "replay/Options.h"
+#include "replay/ReplayFile.h"
+#include "replay/Trace.h"
+#include "replay/Viewer.h"
+#include "screen/Display.h"
+#include "screen/Picture.h"
+#include "screen/Primitives.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Fail(const std::string& text)
+{
+    std::fprintf(stderr, "arena-replay: %s\n", text.c_str());
+    return 2;
+}
+
+// The game's pictures: in the working folder, as for arena, or in game/ next to the program.
+// Loads them from there and comes back, so that F12 screenshots land where the user is.
+bool LoadGameFiles(const char* argv0)
+{
+    if (fs::exists("pcx/background.pcx")) {
+        LoadResources();
+        return true;
+    }
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error) exe = fs::absolute(argv0, error);
+    const fs::path game = exe.parent_path() / "game";
+    if (!fs::exists(game / "pcx/background.pcx")) return false;
+    const fs::path here = fs::current_path(error);
+    fs::current_path(game, error);
+    if (error) return false;
+    LoadResources();
+    fs::current_path(here, error);
+    return true;
+}
+
+std::string Absolute(const std::string& path)
+{
+    std::error_code error;
+    const fs::path p = fs::absolute(path, error);
+    return error ? path : p.string();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(ReplayUsage, stdout);
+        return 0;
+    }
+    TReplayOptions options;
+    std::string problem;
+    if (!ParseReplayOptions(std::vector<std::string>(argv + 1, argv + argc), options, problem)) {
+        std::fprintf(stderr, "arena-replay: %s\n%s", problem.c_str(), ReplayUsage);
+        return 2;
+    }
+    options.File = Absolute(options.File);
+    options.Out = Absolute(options.Out);
+    if (!options.Html.empty()) options.Html = Absolute(options.Html);
+
+    TReplay replay;
+    const TReplayRead read = ReadReplayFile(options.File, replay, problem);
+    if (read == TReplayRead::Bad) return Fail(options.File + ": " + problem);
+    if (read == TReplayRead::CutShort) {
+        std::fprintf(stderr, "arena-replay: %s: %s\n", options.File.c_str(), problem.c_str());
+        if (replay.Games.empty()) return 2;
+    }
+    if (options.Check) {
+        std::printf("seed %llu, %d seats, %zu games%s\n", static_cast<unsigned long long>(replay.Header.Seed),
+                    replay.Header.Count, replay.Games.size(), replay.Finished ? ", complete" : ", cut short");
+        return read == TReplayRead::Whole ? 0 : 2;
+    }
+    int gameIndex = 0;
+    if (options.Game) {
+        gameIndex = -1;
+        for (std::size_t g = 0; g < replay.Games.size(); ++g)
+            if (replay.Games[g].Number == options.Game) gameIndex = static_cast<int>(g);
+        if (gameIndex < 0) return Fail("the replay holds no game " + std::to_string(options.Game));
+    }
+    if (options.Trace) return WriteTrace(replay, options.Game ? gameIndex : -1, stdout) ? 0 : 2;
+
+    // Everything else draws the game screen.
+    const bool window = options.Frames.empty() && options.Html.empty();
+    if (!window) setenv("ARENA_DISPLAY", "headless", 1);
+    SetScreenTitle("arena-replay");
+    if (window) UseStandardInputKeys(false); // the viewer's keys come from its window
+    StartGraphics();
+    if (!LoadGameFiles(argv[0])) return Fail("cannot find the game's pictures (pcx/) here or in game/ next to the program");
+    if (window && !ScreenIsWindow())
+        return Fail("no window to watch in; --frames, --trace and --html work without one");
+    TReplayCursor cursor(replay);
+    int status = 0;
+    if (!options.Frames.empty()) status = WriteFrames(cursor, options.Frames, options.Out, options.Overlay);
+    else if (!options.Html.empty()) status = WriteHtml(cursor, options.Game ? gameIndex : -1, options.Html);
+    else {
+        status = RunViewer(cursor, gameIndex, options.Turn);
+        // SDL's teardown of a window that has just been waiting for events now and then
+        // sends to the window it has destroyed (an X error at exit). The viewer has
+        // nothing left to write and keeps the terminal as it found it: it leaves at once.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    CloseGraphics();
+    return status;
+}

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A series with an outside program in seat 2 that answers its fifth move far too late:
+# the replay marks exactly that answer as late, plays back whole, and its trace says so.
+# Usage: late_answers.sh BUILD_DIR
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd)
+source "$here/../../scripts/proof/series.sh"
+work=$(mktemp -d /tmp/arena-late.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Stays on every move; the fifth answer comes 12 s after its move, well past the 5 s limit
+# (every other answer is immediate, and the limit is generous for a loaded machine).
+cat >"$work/sleeper.py" <<'PY'
+import sys, time
+print("Sleeper", flush=True)
+moves = 0
+for line in sys.stdin:
+    if line.startswith("move"):
+        moves += 1
+        if moves == 5:
+            time.sleep(12)
+        print(0, flush=True)
+PY
+run_series "$build" "$work/run" ARENA_SEED=7 ARENA_MOVE_MS=5000 ARENA_START_MS=60000 ARENA_SANDBOX=off \
+  ARENA_SEAT_2="python3 $work/sleeper.py" ARENA_REPLAY="$work/series.arp" ||
+  fail "arena ended with status $?: $(tail -n 3 "$work/run/err.txt")"
+series_complete "$work/run" || fail "the series did not finish"
+grep -q "replay" "$work/run/err.txt" && fail "the recorder complained: $(grep replay "$work/run/err.txt")"
+"$build/arena-replay" "$work/series.arp" --check >/dev/null || fail "--check: status $?"
+
+"$build/arena-replay" "$work/series.arp" --trace >"$work/trace.jsonl" || fail "--trace: status $?"
+python3 - "$work/trace.jsonl" <<'PY' || fail "the trace's late answers are wrong"
+import json, sys
+answers = [e for e in map(json.loads, open(sys.argv[1])) if e["event"] == "answer" and e["seat"] == 2]
+late = [(e["game"], e["turn"]) for e in answers if e["late"]]
+assert (1, 5) in late, late
+# Every other answer was immediate: a few may still miss 5 s on a machine under heavy load.
+assert len(late) <= len(answers) // 100, late[:20]
+others = [e for e in map(json.loads, open(sys.argv[1])) if e["event"] == "answer" and e["seat"] != 2 and e["late"]]
+assert not others, others[:5]
+PY
+echo "late answer of seat 2 in game 1, turn 5, recorded and traced"
