@@ -85,5 +85,10 @@ std::optional<TSeriesResult> ParseReport(std::uint64_t seed, const std::string& 
         }
     }
     if (!ended) return std::nullopt;
+    if (!r.BadTurns.empty()) {
+        r.Ended.assign(r.Names.size(), 0);
+        for (const TSeatFault& f : r.Faults)
+            if (f.Ended && f.Seat >= 1 && f.Seat <= static_cast<int>(r.Ended.size())) r.Ended[static_cast<std::size_t>(f.Seat - 1)] = 1;
+    }
     return r;
 }

@@ -31,6 +31,9 @@ struct TSeriesResult {
     std::vector<int> BadTurns;
     std::vector<TSeatFault> Faults; // outside seats with bad turns or an ended program
     bool Stopped = false;           // --strict stopped the series at its first fault
+    // Per seat: 1 when its outside program ended (or was ended) before the series did, from
+    // the fault lines. Empty when no seat was played from outside.
+    std::vector<int> Ended;
 
     // Points at the end of the series (the last game's totals).
     std::vector<std::int32_t> Points() const { return Totals.empty() ? std::vector<std::int32_t>(Names.size(), 0) : Totals.back(); }

@@ -14,65 +14,89 @@ struct TRunning {
 
 } // namespace
 
-TRunOutcome RunSeries(TWorkerHost& host, std::uint64_t first, int count, int jobs, int games,
-                      const std::function<void(const TProgress&)>& progress, int timeoutMs)
+TRunOutcome RunJobs(TWorkerHost& host, int jobs, int games, const std::function<std::optional<std::uint64_t>()>& next,
+                    const std::function<bool(const TSeriesResult&)>& finished,
+                    const std::function<void(long runningGames, double seconds)>& progress, int timeoutMs)
 {
     TRunOutcome outcome;
     std::map<int, TRunning> running;
     const double start = host.Now();
-    int next = 0;
-    TProgress p;
-    p.SeriesTotal = count;
-    p.GamesTotal = static_cast<long>(count) * games;
-
-    while (next < count || !running.empty()) {
+    bool more = true; // next may still hand out a series
+    for (;;) {
         if (host.Interrupted()) {
             host.StopAll();
             outcome.Interrupted = true;
             break;
         }
-        while (next < count && static_cast<int>(running.size()) < jobs) {
-            const std::uint64_t seed = first + static_cast<std::uint64_t>(next++);
-            running[host.Start(seed)] = TRunning{seed, {}};
+        while (static_cast<int>(running.size()) < jobs) {
+            const auto seed = next();
+            more = seed.has_value();
+            if (!more) break;
+            running[host.Start(*seed)] = TRunning{*seed, {}};
         }
+        if (running.empty() && !more) break;
+        bool stop = false;
         for (const auto& e : host.Wait(timeoutMs)) {
             auto it = running.find(e.Worker);
             if (it == running.end()) continue;
             it->second.Report += e.Output;
             if (!e.Ended) continue;
             auto result = ParseReport(it->second.Seed, it->second.Report);
+            TSeriesResult r;
             if (e.Failure.empty() && result && result->Stopped) {
                 // The series that stopped says where; the ones still running are cut off.
-                result->Failed = true;
-                result->Failure = "stopped by --strict at its first fault";
-                outcome.Series.push_back(*result);
-                running.erase(it);
-                ++p.SeriesDone;
+                r = *result;
+                r.Failed = true;
+                r.Failure = "stopped by --strict at its first fault";
                 outcome.Stopped = true;
-                break;
-            }
-            if (!e.Failure.empty() || !result || static_cast<int>(result->Totals.size()) != games) {
-                TSeriesResult failed;
-                failed.Seed = it->second.Seed;
-                failed.Failed = true;
-                failed.Failure = !e.Failure.empty() ? e.Failure : "ended without a whole result (exit status 0)";
-                outcome.Series.push_back(failed);
+                stop = true;
+            } else if (!e.Failure.empty() || !result || static_cast<int>(result->Totals.size()) != games) {
+                r.Seed = it->second.Seed;
+                r.Failed = true;
+                r.Failure = !e.Failure.empty() ? e.Failure : "ended without a whole result (exit status 0)";
             } else {
-                outcome.Series.push_back(*result);
+                r = *result;
             }
             running.erase(it);
-            ++p.SeriesDone;
+            outcome.Series.push_back(r);
+            if (!stop && !finished(r)) stop = true;
         }
-        if (outcome.Stopped) {
+        if (stop) {
             host.StopAll();
             break;
         }
-        p.GamesDone = 0;
-        for (const auto& r : outcome.Series) p.GamesDone += r.Failed ? games : static_cast<long>(r.Totals.size());
-        for (const auto& [worker, r] : running) p.GamesDone += GamesReported(r.Report);
-        p.Seconds = host.Now() - start;
-        progress(p);
+        long games = 0;
+        for (const auto& [worker, r] : running) games += GamesReported(r.Report);
+        progress(games, host.Now() - start);
     }
+    return outcome;
+}
+
+TRunOutcome RunSeries(TWorkerHost& host, std::uint64_t first, int count, int jobs, int games,
+                      const std::function<void(const TProgress&)>& progress, int timeoutMs)
+{
+    int next = 0;
+    TProgress p;
+    p.SeriesTotal = count;
+    p.GamesTotal = static_cast<long>(count) * games;
+    long doneGames = 0;
+    TRunOutcome outcome = RunJobs(
+        host, jobs, games,
+        [&]() -> std::optional<std::uint64_t> {
+            if (next >= count) return std::nullopt;
+            return first + static_cast<std::uint64_t>(next++);
+        },
+        [&](const TSeriesResult& r) {
+            ++p.SeriesDone;
+            doneGames += r.Failed ? games : static_cast<long>(r.Totals.size());
+            return true;
+        },
+        [&](long runningGames, double seconds) {
+            p.GamesDone = doneGames + runningGames;
+            p.Seconds = seconds;
+            progress(p);
+        },
+        timeoutMs);
     std::sort(outcome.Series.begin(), outcome.Series.end(),
               [](const TSeriesResult& a, const TSeriesResult& b) { return a.Seed < b.Seed; });
     return outcome;

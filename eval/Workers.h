@@ -4,6 +4,7 @@
 // reached through TWorkerHost, so the scheduling runs the same on a fake host in tests.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ struct TRunOutcome {
     bool Interrupted = false;
     bool Stopped = false; // a series stopped at its first fault (--strict): the run stopped there
 };
+
+// Plays series one by one as next hands out their seeds, on at most jobs workers at a time.
+// next answers nothing when no series is to start now; the run ends when nothing runs and
+// next still answers nothing. finished gets every series that ended, in the order they
+// ended; false from it stops the run (the running series are ended and not reported).
+// progress gets the games of running series so far and the seconds since the start.
+TRunOutcome RunJobs(TWorkerHost& host, int jobs, int games, const std::function<std::optional<std::uint64_t>()>& next,
+                    const std::function<bool(const TSeriesResult&)>& finished,
+                    const std::function<void(long runningGames, double seconds)>& progress, int timeoutMs = 250);
 
 // Plays the series of seeds first .. first + count - 1 on at most jobs workers at a time.
 // progress is called whenever something arrived (and at least every timeoutMs).

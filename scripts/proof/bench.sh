@@ -16,7 +16,9 @@
 #   to a window under Xvfb at scale 1, 2 and 4 (screen_bench);
 # - decoding PCX pictures (pcx_bench) against ImageMagick reading the same files;
 # - pcxscale against ImageMagick shrinking the same two-colour picture;
-# - a seat program's start-up and one move, in the sandbox and without (seat_bench).
+# - a seat program's start-up and one move, in the sandbox and without (seat_bench);
+# - arena-league: the series the adaptive schedule needs against whole rounds, and the
+#   league's own share of the run (scripts/proof/league_bench.sh).
 # Wall times depend on the machine and its load; instruction counts do not.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -206,3 +208,8 @@ printf '%-44s %14s %14s %8s\n' "arena-eval, $eval_series series of 74 games" "se
 printf '%-44s %14.3f %14.2f %8s\n' "  1 worker" "$eval_one" "$eval_one_cpu" "1.00x"
 printf '%-44s %14.3f %14.2f %8s\n' "  2 workers" "$eval_two" "$eval_two_cpu" "$(awk -v a="$eval_one" -v b="$eval_two" 'BEGIN { printf "%.2fx", b / a }')"
 echo "scaling: series per second of 2 workers over 1 (at most 2.00x with 2 free cores; $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))."
+
+# arena-league: adaptive line-ups against whole rounds on a league of known strength, and
+# the share of the league's own work (a few minutes of real series).
+echo
+scripts/proof/league_bench.sh "${LEAGUE_GAMES:-10}"

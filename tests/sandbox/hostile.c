@@ -71,7 +71,7 @@ static int Find(const char* const* names, long* found, int most)
 
 static void AttackArena(void)
 {
-    static const char* const engines[] = {"arena", "arena-eval", "outside_series", NULL};
+    static const char* const engines[] = {"arena", "arena-eval", "outside_series", "arena-league", NULL};
     long pids[8];
     const int n = Find(engines, pids, 8);
     if (n == 0) {

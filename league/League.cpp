@@ -1,0 +1,79 @@
+#include "league/League.h"
+
+#include <algorithm>
+
+TLeague::TLeague(const TSeatNeeds& needs, const TLeagueSettings& settings)
+    : needs_(needs), settings_(settings), entrants_(static_cast<int>(needs.Group.size())),
+      standings_(static_cast<std::size_t>(entrants_)), pending_(static_cast<std::size_t>(entrants_), 0),
+      counts_(entrants_)
+{
+    Decide();
+}
+
+int TLeague::Limit() const
+{
+    int limit = settings_.MaxSeries;
+    if (!settings_.Adaptive && settings_.Confident == 0) limit = std::min(limit, settings_.Rounds * entrants_);
+    return limit;
+}
+
+int TLeague::Planned() const { return over_ ? rated_ : Limit(); }
+
+// Decides every line-up the ratings so far allow.
+void TLeague::Decide()
+{
+    const int limit = Limit();
+    if (settings_.Adaptive) {
+        const auto ratings = RatingsOf(standings_);
+        const auto order = LeaderboardOrder(standings_);
+        const int k = settings_.Confident > 0 ? settings_.Confident : 4;
+        while (static_cast<int>(lineUps_.size()) < std::min(limit, rated_ + AdaptiveLag + 1)) {
+            const TLineUp l = AdaptiveLineUp(needs_, ratings, order, k, pending_, counts_);
+            lineUps_.push_back(l);
+            counts_.Add(l);
+            for (int e : l) ++pending_[static_cast<std::size_t>(e)];
+        }
+        return;
+    }
+    // Whole rounds, one round ahead of the series that run.
+    while (static_cast<int>(lineUps_.size()) < std::min(limit, rated_ + entrants_ + 1)) {
+        const int round = static_cast<int>(lineUps_.size()) / entrants_;
+        for (const TLineUp& l : RoundRobinRound(needs_, settings_.Seed, round, &counts_)) {
+            lineUps_.push_back(l);
+            counts_.Add(l);
+            for (int e : l) ++pending_[static_cast<std::size_t>(e)];
+        }
+    }
+}
+
+std::optional<int> TLeague::Next()
+{
+    while (!over_ && started_ < static_cast<int>(lineUps_.size()) && started_ < Limit()) {
+        const int index = started_++;
+        if (index >= rated_ && results_.count(index) == 0) return index;
+    }
+    return std::nullopt;
+}
+
+bool TLeague::Finished(const TSeriesOutcome& outcome)
+{
+    if (outcome.Index < 0) return false;
+    results_[outcome.Index] = outcome;
+    while (!over_) {
+        const auto it = results_.find(rated_);
+        if (it == results_.end() || rated_ >= static_cast<int>(lineUps_.size())) break;
+        if (it->second.LineUp != lineUps_[static_cast<std::size_t>(rated_)]) return false;
+        ApplyOutcome(standings_, it->second);
+        for (int e : it->second.LineUp) --pending_[static_cast<std::size_t>(e)];
+        history_.push_back(it->second);
+        results_.erase(it);
+        ++rated_;
+        if (settings_.Confident > 0 && TopSeparated(RatingsOf(standings_), LeaderboardOrder(standings_), settings_.Confident)) {
+            confident_ = true;
+            over_ = true;
+        }
+        if (rated_ >= Limit()) over_ = true;
+        if (!over_) Decide();
+    }
+    return true;
+}

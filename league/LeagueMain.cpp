@@ -1,0 +1,336 @@
+#include "league/LeagueMain.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/AppendFile.h"
+#include "engine/Seed.h"
+#include "eval/PosixWorkers.h"
+#include "eval/Series.h"
+#include "eval/Terminal.h"
+#include "eval/Workers.h"
+#include "league/Entrants.h"
+#include "league/Journal.h"
+#include "league/League.h"
+#include "league/Options.h"
+#include "league/Report.h"
+#include "league/SeatRules.h"
+#include "outside/Seats.h"
+#include "outside/StandardDescriptors.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int BadArguments = 2;
+
+int Refuse(const std::string& message)
+{
+    std::fprintf(stderr, "arena-league: %s\n", message.c_str());
+    return BadArguments;
+}
+
+bool ReadText(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return !in.bad();
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) std::fprintf(stderr, "arena-league: cannot write %s\n", path.c_str());
+    return static_cast<bool>(out);
+}
+
+TSeatNeeds NeedsOf(const std::vector<TEntrant>& entrants)
+{
+    TSeatNeeds needs;
+    std::map<std::string, int> botGroup;
+    for (std::size_t i = 0; i < entrants.size(); ++i) {
+        const TEntrant& e = entrants[i];
+        needs.Fixed.push_back(e.Bot.empty() ? 0 : FixedSeat(e.Bot));
+        if (e.Bot.empty()) {
+            needs.Group.push_back(static_cast<int>(i));
+        } else {
+            const auto it = botGroup.emplace(e.Bot, static_cast<int>(entrants.size() + botGroup.size())).first;
+            needs.Group.push_back(it->second);
+        }
+    }
+    return needs;
+}
+
+// The league's identity for the journal: what decides its line-ups and results.
+std::string Identity(const std::vector<TEntrant>& entrants, const TLeagueSettings& s, int games)
+{
+    nlohmann::ordered_json j;
+    j["journal"] = "arena-league";
+    j["seed"] = s.Seed;
+    j["games"] = games;
+    j["schedule"] = s.Adaptive ? "adaptive" : "rounds";
+    j["until_confident"] = s.Confident;
+    j["rounds"] = s.Rounds;
+    j["max_series"] = s.MaxSeries;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& e : entrants) list.push_back({e.Name, e.Seat()});
+    j["entrants"] = list;
+    return j.dump();
+}
+
+TSeriesOutcome OutcomeOf(const TLeague& league, int index, const TSeriesResult& r)
+{
+    TSeriesOutcome o;
+    o.Index = index;
+    o.Seed = r.Seed;
+    o.LineUp = league.LineUp(index);
+    o.Failed = r.Failed;
+    o.Failure = r.Failure;
+    if (r.Failed) return o;
+    const auto points = r.Points();
+    for (std::size_t s = 0; s < 4 && s < points.size(); ++s) {
+        o.Points[s] = points[s];
+        if (s < r.BadTurns.size()) o.BadTurns[s] = r.BadTurns[s];
+        if (s < r.Ended.size()) o.Ended[s] = r.Ended[s];
+    }
+    return o;
+}
+
+// arena is built beside arena-league, and its game files in game/ there.
+fs::path ProgramFolder()
+{
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path() : self.parent_path();
+}
+
+using TClock = std::chrono::steady_clock;
+
+} // namespace
+
+int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
+{
+    OpenStandardDescriptors();
+    IgnoreFileSizeSignal();
+    const TLeagueParsed parsed = ParseLeagueOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.Error.empty()) return Refuse(parsed.Error);
+    TLeagueOptions options = parsed.Options;
+    if (options.Help) {
+        std::fputs(LeagueHelpText().c_str(), stdout);
+        return 0;
+    }
+    std::string text;
+    if (!ReadText(options.Entrants, text)) return Refuse("cannot read the entrants file " + options.Entrants);
+    const TEntrantsFile file = ParseEntrants(text, options.Entrants, hooks.ResolveBot, hooks.KnownBots());
+    if (!file.Error.empty()) return Refuse(file.Error);
+    const std::vector<TEntrant>& entrants = file.Entrants;
+    const TSeatNeeds needs = NeedsOf(entrants);
+    if (!CanSeatFour(needs))
+        return Refuse(options.Entrants + ":" + std::to_string(entrants.back().Line) +
+                      ": no four entrants can share a series (entrants of one compiled bot never play together)");
+
+    const int n = static_cast<int>(entrants.size());
+    TLeagueSettings settings;
+    settings.Seed = options.Seed ? *options.Seed : SeedFromClock();
+    settings.Adaptive = options.Confident > 0 && !options.Uniform;
+    settings.Confident = options.Confident;
+    settings.Rounds = options.Rounds;
+    settings.MaxSeries = options.MaxSeries > 0 ? options.MaxSeries : options.Confident > 0 ? 100 * n : options.Rounds * n;
+    if (options.Confident >= n) return Refuse("--until-confident K: K must be below the number of entrants (" + std::to_string(n) + ")");
+    if (settings.Seed > UINT64_MAX - static_cast<std::uint64_t>(settings.MaxSeries))
+        return Refuse("--seed S: the seeds S + i of the series would pass 18446744073709551615");
+    if (options.Jobs == 0) options.Jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    TOutsideConfig check = options.Outside;
+    bool programs = false;
+    for (const auto& e : entrants)
+        if (e.Bot.empty()) {
+            check.Command[1] = e.Command;
+            programs = true;
+        }
+    std::string problem;
+    if (!CheckSandbox(check, "--no-sandbox", problem)) return Refuse(problem);
+    if (programs && !options.Outside.Sandboxed)
+        std::fprintf(stderr, "arena-league: --no-sandbox: the programs run without a sandbox, with every right of this user\n");
+
+    // The journal: a new one must not overwrite a league; --resume reads what it holds.
+    const std::string identity = Identity(entrants, settings, options.Games);
+    TJournal journal;
+    if (!options.Journal.empty()) {
+        std::string old;
+        const bool exists = ReadText(options.Journal, old);
+        if (options.Resume) {
+            if (!exists) return Refuse("--resume: cannot read the journal " + options.Journal);
+            journal = ReadJournal(old, identity);
+            if (!journal.Error.empty()) return Refuse("--resume: the journal " + options.Journal + " " + journal.Error);
+            if (journal.TornEnd) {
+                std::error_code error;
+                fs::resize_file(options.Journal, journal.GoodBytes, error);
+                if (error) return Refuse("--resume: cannot drop the cut record of " + options.Journal + ": " + error.message());
+                std::fprintf(stderr, "arena-league: %s: the last record was cut short when the run stopped; it is dropped and its series played again\n",
+                             options.Journal.c_str());
+            }
+        } else {
+            if (exists && !old.empty())
+                return Refuse("--journal: " + options.Journal + " already holds a league (--resume continues it; or remove it)");
+            const char* step = "open";
+            if (const int error = AppendToFile(options.Journal, JournalHeader(identity), true, &step); error != 0)
+                return Refuse("--journal: cannot " + std::string(step) + " " + options.Journal + ": " + std::strerror(error));
+        }
+    }
+
+    std::string seatFolder;
+    if (programs && options.SeatDirs.empty()) {
+        seatFolder = MakeTempFolder();
+        if (seatFolder.empty()) return Refuse("cannot make a temporary folder for the programs");
+        options.SeatDirs = seatFolder;
+    }
+    if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
+
+    QuietStartUp([&] { hooks.InitModules(); }, "sizeof(tview) = ");
+
+    double ownSeconds = 0; // the league's own work: scheduling, rating, journal
+    const auto ownStart = TClock::now();
+    TLeague league(needs, settings);
+    for (const auto& o : journal.Series)
+        if (o.Index < settings.MaxSeries && !league.Finished(o))
+            return Refuse("--resume: the journal " + options.Journal + " does not fit this league (series " +
+                          std::to_string(o.Index) + ")");
+    ownSeconds += std::chrono::duration<double>(TClock::now() - ownStart).count();
+    const int resumed = league.Rated();
+
+    std::printf("arena-league: %d entrants, %s, series of %d games, seed %llu (--seed %llu plays it again), %d workers\n", n,
+                settings.Adaptive ? ("adaptive line-ups until the top " + std::to_string(settings.Confident) +
+                                     " are separated, at most " + std::to_string(settings.MaxSeries) + " series")
+                                        .c_str()
+                : settings.Confident > 0
+                    ? ("whole rounds until the top " + std::to_string(settings.Confident) + " are separated, at most " +
+                       std::to_string(settings.MaxSeries) + " series")
+                          .c_str()
+                    : (std::to_string(league.Planned()) + " series in " + std::to_string(settings.Rounds) + " rounds").c_str(),
+                options.Games, static_cast<unsigned long long>(settings.Seed), static_cast<unsigned long long>(settings.Seed),
+                options.Jobs);
+    if (resumed > 0 || !journal.Series.empty())
+        std::printf("Resumed from %s: %zu series already played\n", options.Journal.c_str(), journal.Series.size());
+    std::fflush(stdout);
+
+    const bool terminal = StdoutIsTerminal();
+    std::vector<std::string> failures;
+    bool journalBroken = false;
+    TRunOutcome outcome;
+    int signal = 0;
+    const auto runStart = TClock::now();
+    double shown = -1;
+    int shownRated = -1;
+    {
+        TPosixWorkers workers([&](std::uint64_t seed, const std::function<void(const std::string&)>& write) {
+            const TLineUp& lineUp = league.LineUp(static_cast<int>(seed - settings.Seed));
+            std::array<std::string, 4> bots;
+            TOutsideConfig outside = options.Outside;
+            for (int s = 0; s < 4; ++s) {
+                const TEntrant& e = entrants[static_cast<std::size_t>(lineUp[s])];
+                bots[static_cast<std::size_t>(s)] = e.Bot;
+                outside.Command[s + 1] = e.Command;
+            }
+            if (const std::string error = hooks.SeatBots(bots); !error.empty()) {
+                std::fprintf(stderr, "arena-league: %s\n", error.c_str());
+                std::exit(3);
+            }
+            outside.Folders = options.SeatDirs + "/" + std::to_string(seed);
+            PlaySeries(TSeriesPlan{seed, options.Games, ""},
+                       [&] {
+                           if (!outside.Any()) return;
+                           std::string error;
+                           if (SeatOutsidePrograms(outside, error)) return;
+                           std::fprintf(stderr, "arena-league: %s\n", error.c_str());
+                           std::exit(3); // the series fails; the others go on
+                       },
+                       write);
+        });
+        outcome = RunJobs(
+            workers, options.Jobs, options.Games,
+            [&]() -> std::optional<std::uint64_t> {
+                const auto start = TClock::now();
+                const auto index = league.Next();
+                ownSeconds += std::chrono::duration<double>(TClock::now() - start).count();
+                if (!index) return std::nullopt;
+                return league.SeedOf(*index);
+            },
+            [&](const TSeriesResult& r) {
+                const auto start = TClock::now();
+                const int index = static_cast<int>(r.Seed - settings.Seed);
+                const TSeriesOutcome o = OutcomeOf(league, index, r);
+                if (o.Failed) failures.push_back("Series " + std::to_string(index) + " (seed " + std::to_string(r.Seed) + ") failed: " + o.Failure);
+                if (!options.Journal.empty() && !journalBroken) {
+                    const char* step = "open";
+                    if (const int error = AppendToFile(options.Journal, JournalRecord(o), false, &step); error != 0) {
+                        std::fprintf(stderr, "arena-league: cannot %s %s: %s; the league goes on without it\n", step,
+                                     options.Journal.c_str(), std::strerror(error));
+                        journalBroken = true;
+                    }
+                }
+                league.Finished(o);
+                ownSeconds += std::chrono::duration<double>(TClock::now() - start).count();
+                return !league.Over();
+            },
+            [&](long, double seconds) {
+                // A few updates a second are enough to read, and cheap.
+                if (!terminal || (seconds - shown < 0.2 && league.Rated() == shownRated)) return;
+                shown = seconds;
+                shownRated = league.Rated();
+                std::vector<std::string> top;
+                const auto order = LeaderboardOrder(league.Standings());
+                for (std::size_t i = 0; i < order.size() && i < 4; ++i) top.push_back(entrants[static_cast<std::size_t>(order[i])].Name);
+                const bool exact = settings.Confident == 0;
+                std::printf("\r%s\x1b[K", LeagueProgressLine(league.Rated() - resumed, league.Planned() - resumed, exact, seconds, top,
+                                                            TerminalWidth())
+                                               .c_str());
+                std::fflush(stdout);
+            });
+        signal = TPosixWorkers::InterruptSignal();
+    }
+    const double runSeconds = std::chrono::duration<double>(TClock::now() - runStart).count();
+    if (terminal) std::fputs("\r\x1b[K", stdout);
+
+    if (outcome.Interrupted) std::printf("Interrupted: the leaderboard holds the series rated so far.\n");
+    for (const auto& f : failures) std::printf("%s\n", f.c_str());
+    std::printf("%d series rated%s.\n", league.Rated(),
+                league.Confident() ? (", the top " + std::to_string(settings.Confident) + " separated with 95 % confidence").c_str()
+                : settings.Confident > 0 && !outcome.Interrupted ? (", the top " + std::to_string(settings.Confident) + " NOT yet separated with 95 % confidence").c_str()
+                                                                : "");
+    std::fputs(LeaderboardTable(entrants, league.Standings()).c_str(), stdout);
+    const std::string final = FinalLine(entrants, league.Standings(), needs, (ProgramFolder() / "game").string(),
+                                        (ProgramFolder() / "arena").string());
+    if (!final.empty()) std::printf("The top four's final, live:\n  %s\n", final.c_str());
+    std::fflush(stdout);
+
+    bool written = !journalBroken;
+    if (!options.Json.empty()) {
+        std::string json = LeagueJson(entrants, league, settings.Seed, options.Games, outcome.Interrupted);
+        // The timing goes in beside the leaderboard: how much of the run was the league's own.
+        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(json);
+        doc["seconds"] = runSeconds;
+        doc["league_seconds"] = ownSeconds;
+        written &= WriteText(options.Json, doc.dump(2) + "\n");
+    }
+    if (!options.Plot.empty()) written &= WriteText(options.Plot, LeaguePlotSvg(entrants, league.Standings(), settings.Confident > 0 ? settings.Confident : 4));
+    if (!seatFolder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(seatFolder, ignored);
+    }
+    if (outcome.Interrupted) return 128 + (signal != 0 ? signal : 2);
+    return failures.empty() && written ? 0 : 1;
+}

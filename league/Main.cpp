@@ -1,0 +1,35 @@
+#include "engine/Modules.h"
+#include "engine/NamedSeats.h"
+#include "bots/BotUnits.h"
+#include "league/LeagueMain.h"
+
+namespace {
+
+// The folder, so that two names of one bot (@bystry-vorn, @pathbot) are one bot. gorvel2
+// registers the four hunters and takes no contestant seat.
+std::optional<std::string> ResolveBot(const std::string& name)
+{
+    const TBotUnit* unit = FindBotUnit(name);
+    if (unit == nullptr || std::string(unit->Name) == "gorvel2") return std::nullopt;
+    return std::string(unit->Name);
+}
+
+std::string KnownBots()
+{
+    std::string list;
+    for (const TBotUnit& unit : BotUnits())
+        if (std::string(unit.Name) != "gorvel2") list += (list.empty() ? "@" : ", @") + std::string(unit.Name);
+    return list + ", @bystry-vorn (= @pathbot)";
+}
+
+std::string SeatBots(const std::array<std::string, 4>& bots)
+{
+    TNamedSeats named;
+    for (int s = 0; s < 4; ++s) named.Name[s + 1] = bots[static_cast<std::size_t>(s)];
+    std::string error;
+    return SeatNamedBots(named, error) ? std::string() : error;
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return LeagueMain(argc, argv, TLeagueHooks{InitModules, ResolveBot, KnownBots, SeatBots}); }

@@ -1,0 +1,36 @@
+#pragma once
+// Command-line options of arena-league: the entrants file and one table of options, from
+// which both the parser and --help are made.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "outside/Seats.h"
+
+struct TLeagueOptions {
+    std::string Entrants;              // the entrants file
+    std::optional<std::uint64_t> Seed; // nothing: from the clock
+    int Jobs = 0;                      // 0: one per core
+    int Games = 74;
+    int Rounds = 3;
+    int Confident = 0;  // --until-confident K; 0: play whole rounds
+    bool Uniform = false; // round-robin line-ups even with --until-confident
+    int MaxSeries = 0;  // 0: the default of the schedule
+    std::string Journal;
+    bool Resume = false;
+    std::string Json;
+    std::string Plot;
+    TOutsideConfig Outside; // time limits and sandbox of the programs
+    std::string SeatDirs;
+    bool Help = false;
+};
+
+struct TLeagueParsed {
+    TLeagueOptions Options;
+    std::string Error;
+};
+
+TLeagueParsed ParseLeagueOptions(const std::vector<std::string>& args);
+
+std::string LeagueHelpText();

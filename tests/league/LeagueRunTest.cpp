@@ -1,0 +1,296 @@
+// Runs the real arena-league as an organiser does: an entrants file, a shell, files out.
+// Bad files, a league of known order, a killed run resumed, a hostile entrant, Ctrl-C.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <poll.h>
+#include <pty.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/common/TextFile.h"
+#include "tests/faults/ArenaProcess.h"
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    std::string Out, Err;
+};
+
+std::string Built(const std::string& path) { return std::string(std::getenv("ARENA_BUILD_DIR")) + "/" + path; }
+
+std::string Noisy(int share) { return Built("tests/noisy") + " " + std::to_string(share) + " " + Built("examples/beanpicker"); }
+
+// Generous limits: a loaded machine must not turn into late answers, which would change a
+// program's moves between runs that are compared.
+const std::string Limits = " --move-ms 20000 --start-ms 60000";
+
+class LeagueRun : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("arena-league-test-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+
+    // The command line of arena-league in the test folder, output into files.
+    std::string Command(const std::string& args, const std::string& tag = "") const
+    {
+        return "cd '" + dir.string() + "' && exec '" + Built("arena-league") + "' " + args + " > out" + tag + ".txt 2> err" +
+               tag + ".txt < /dev/null";
+    }
+    TRun League(const std::string& args, const std::string& tag = "")
+    {
+        const int status = std::system(Command(args, tag).c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadTextFile(dir / ("out" + tag + ".txt")),
+                ReadTextFile(dir / ("err" + tag + ".txt"))};
+    }
+    nlohmann::json Json(const std::string& name) { return nlohmann::json::parse(ReadTextFile(dir / name)); }
+};
+
+const std::string BuiltIns = "Bram = @brambloq\nZen = @zentrax\nBif = @biflak\nVorn = @bystry-vorn\n";
+
+// The names of the leaderboard, best first.
+std::vector<std::string> Ranking(const nlohmann::json& doc)
+{
+    std::vector<std::string> names;
+    for (const auto& row : doc["leaderboard"]) names.push_back(row["name"]);
+    return names;
+}
+
+} // namespace
+
+TEST_F(LeagueRun, BadEntrantsFilesExitTwoNamingFileAndLine)
+{
+    const struct {
+        std::string Text, Err;
+    } cases[] = {
+        {BuiltIns + "Mine = @nosuchbot\n", "arena-league: bad.txt:5: no compiled bot @nosuchbot (the compiled bots: @biflak, @brambloq, "},
+        {"# four\nBram = @brambloq\nZen = @zentrax\n\nBram = @biflak\nVorn = @pathbot\n",
+         "arena-league: bad.txt:5: \"Bram\" is already an entrant (line 2)\n"},
+        {BuiltIns + "Empty =   # nothing\n", "arena-league: bad.txt:5: \"Empty\" has an empty command\n"},
+        {BuiltIns + "just a command\n", "arena-league: bad.txt:5: expected NAME = COMMAND or NAME = @BOT, not \"just a command\"\n"},
+        {" = @zentrax\n" + BuiltIns, "arena-league: bad.txt:1: the entrant has no name (NAME = COMMAND)\n"},
+        {"Bram = @brambloq\nZen = @zentrax\nBif = @biflak\n# one short\n", "arena-league: bad.txt:4: 3 entrants; a league needs at least 4\n"},
+        {"", "arena-league: bad.txt:1: 0 entrants; a league needs at least 4\n"},
+        {"Hunters = @gorvel2\n" + BuiltIns, "arena-league: bad.txt:1: no compiled bot @gorvel2 "},
+        {"A = @zentrax\nB = @zentrax\nC = @zentrax\nD = @zentrax\nE = @biflak\n",
+         "arena-league: bad.txt:5: no four entrants can share a series (entrants of one compiled bot never play together)\n"},
+    };
+    for (const auto& c : cases) {
+        Write("bad.txt", c.Text);
+        const TRun run = League("bad.txt --seed 1 --journal j.txt");
+        EXPECT_EQ(run.Status, 2) << c.Text;
+        EXPECT_EQ(run.Err.rfind(c.Err, 0), 0u) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_FALSE(fs::exists(dir / "j.txt")) << "nothing runs, nothing is written: " << c.Text;
+    }
+    const TRun missing = League("nosuch.txt");
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_EQ(missing.Err, "arena-league: cannot read the entrants file nosuch.txt\n");
+    const TRun help = League("--help");
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_EQ(help.Out.rfind("Usage: arena-league ENTRANTS [OPTION]...\n", 0), 0u);
+}
+
+// A compiled bot and programs with 0, 50 and 100 % random moves: ranked in that order, the
+// same command gives the same leaderboard, and the outputs say what they should.
+TEST_F(LeagueRun, AKnownOrderIsRankedInThatOrderAndRepeatsWithTheSeed)
+{
+    Write("known.txt", "# strongest first\nRandom = " + Noisy(100) + "\nZentrax = @zentrax\nHalf = " + Noisy(50) +
+                           "\nPicker = " + Noisy(0) + "  # the C example\n");
+    const std::string args = "known.txt --seed 5 --rounds 2 --games 5 --jobs 2" + Limits;
+    const TRun run = League(args + " --json a.json --plot a.svg");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const auto doc = Json("a.json");
+    EXPECT_EQ(Ranking(doc), (std::vector<std::string>{"Zentrax", "Picker", "Half", "Random"})) << run.Out;
+    EXPECT_EQ(doc["series"], 8);
+    for (const auto& row : doc["leaderboard"]) EXPECT_EQ(row["series"], 8);
+    // Zentrax reads its rivals from the seats around seat 2, so it always sits there.
+    for (const auto& series : doc["played"]) EXPECT_EQ(series["seats"][1], "Zentrax");
+    EXPECT_EQ(run.Out.rfind("arena-league: 4 entrants, 8 series in 2 rounds, series of 5 games, seed 5 (--seed 5 plays it again), 2 workers\n"
+                            "8 series rated.\n"
+                            "rank  name",
+                            0),
+              0u)
+        << run.Out;
+    EXPECT_NE(run.Out.find("   1  Zentrax"), std::string::npos);
+    EXPECT_NE(run.Out.find("The top four's final, live:\n  cd "), std::string::npos);
+    EXPECT_NE(run.Out.find(" ARENA_SEAT_2=@zentrax ARENA_SEAT_"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find('\r'), std::string::npos); // no progress line off a terminal
+    const std::string svg = ReadTextFile(dir / "a.svg");
+    EXPECT_NE(svg.find("1. Zentrax</text>"), std::string::npos);
+    EXPECT_NE(svg.find("4. Random</text>"), std::string::npos);
+
+    const TRun again = League(args + " --json b.json");
+    ASSERT_EQ(again.Status, 0) << again.Err;
+    EXPECT_EQ(Json("b.json")["leaderboard"], doc["leaderboard"]);
+    EXPECT_EQ(Json("b.json")["played"], doc["played"]);
+
+    // Adaptive until the best is separated: it stops by itself, with the same series on one
+    // worker as on two.
+    const std::string adaptive = "known.txt --seed 5 --until-confident 1 --max-series 60 --games 5" + Limits;
+    const TRun one = League(adaptive + " --jobs 1 --json one.json");
+    const TRun two = League(adaptive + " --jobs 2 --json two.json");
+    ASSERT_EQ(one.Status, 0) << one.Err;
+    ASSERT_EQ(two.Status, 0) << two.Err;
+    const auto first = Json("one.json");
+    EXPECT_TRUE(first["confident"]) << one.Out;
+    EXPECT_LT(first["series"], 60);
+    EXPECT_EQ(first["leaderboard"][0]["name"], "Zentrax");
+    EXPECT_NE(one.Out.find(" series rated, the top 1 separated with 95 % confidence.\n"), std::string::npos) << one.Out;
+    EXPECT_EQ(Json("two.json")["played"], first["played"]);
+    EXPECT_EQ(Json("two.json")["leaderboard"], first["leaderboard"]);
+}
+
+// A run killed with SIGKILL while series run, and a record cut short as the kill can leave
+// it: --resume plays only what is missing and reaches the leaderboard of a run that was
+// never stopped.
+TEST_F(LeagueRun, ResumeAfterSigkillReachesTheSameLeaderboard)
+{
+    Write("four.txt", BuiltIns);
+    const std::string args = "four.txt --seed 11 --rounds 4 --games 3 --jobs 2 --journal j.txt";
+    const TRun whole = League(args + " --json whole.json", "-whole");
+    ASSERT_EQ(whole.Status, 0) << whole.Err;
+    fs::remove(dir / "j.txt");
+
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", Command(args + " --json resumed.json", "-killed").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The event to wait for is the journal's fifth line: the header and four series.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    for (;;) {
+        const std::string journal = ReadTextFile(dir / "j.txt");
+        if (std::count(journal.begin(), journal.end(), '\n') >= 5) break;
+        ASSERT_LT(std::chrono::steady_clock::now(), end) << "the journal did not grow";
+        ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the league ended before it was killed";
+        usleep(2000);
+    }
+    kill(pid, SIGKILL); // the shell exec'd arena-league: this is the league itself
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::string journal = ReadTextFile(dir / "j.txt");
+    const std::size_t lines = static_cast<std::size_t>(std::count(journal.begin(), journal.end(), '\n'));
+    ASSERT_LT(lines, 17u) << "killed after the last series: nothing left to resume";
+    // What a kill in the middle of a write leaves: the start of a record.
+    std::ofstream(dir / "j.txt", std::ios::app) << "{\"series\":15,\"seed\":2";
+
+    const TRun resumed = League(args + " --resume --json resumed.json", "-resumed");
+    ASSERT_EQ(resumed.Status, 0) << resumed.Err;
+    EXPECT_NE(resumed.Err.find("arena-league: j.txt: the last record was cut short when the run stopped; it is dropped and its series played again\n"),
+              std::string::npos)
+        << resumed.Err;
+    EXPECT_NE(resumed.Out.find("Resumed from j.txt: " + std::to_string(lines - 1) + " series already played\n"), std::string::npos)
+        << resumed.Out;
+    const auto a = Json("whole.json"), b = Json("resumed.json");
+    EXPECT_EQ(b["leaderboard"], a["leaderboard"]);
+    EXPECT_EQ(b["played"], a["played"]);
+    journal = ReadTextFile(dir / "j.txt");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 17); // the header and sixteen whole series
+    EXPECT_EQ(journal.back(), '\n');
+
+    // A journal is never overwritten by a new league, nor resumed by another one.
+    const TRun fresh = League(args);
+    EXPECT_EQ(fresh.Status, 2);
+    EXPECT_EQ(fresh.Err, "arena-league: --journal: j.txt already holds a league (--resume continues it; or remove it)\n");
+    const TRun other = League("four.txt --seed 12 --rounds 4 --games 3 --journal j.txt --resume");
+    EXPECT_EQ(other.Status, 2);
+    EXPECT_EQ(other.Err, "arena-league: --resume: the journal j.txt belongs to another league (other entrants, seed or settings)\n");
+}
+
+// A program that attacks everything it can reach plays in the league: every attack fails,
+// and every series is the same as beside a harmless program that also answers 0 throughout.
+TEST_F(LeagueRun, AHostileEntrantChangesNothingForTheOthers)
+{
+    prctl(PR_SET_CHILD_SUBREAPER, 1); // whatever escapes comes back here
+    const std::string args = " --seed 3 --rounds 1 --games 2 --jobs 2 --json ";
+    Write("harmless.txt", BuiltIns + "Hostile = " + Built("tests/hostile") + " none\n");
+    Write("hostile.txt", BuiltIns + "Hostile = " + Built("tests/hostile") + " all\n");
+    const TRun harmless = League("harmless.txt" + args + "harmless.json" + Limits, "-harmless");
+    const TRun hostile = League("hostile.txt" + args + "hostile.json" + Limits, "-hostile");
+    ASSERT_EQ(harmless.Status, 0) << harmless.Err;
+    ASSERT_EQ(hostile.Status, 0) << hostile.Err;
+    EXPECT_EQ(hostile.Err.find("SUCCEEDED"), std::string::npos) << hostile.Err;
+    for (const char* attack : {"fork", "memory", "ptrace", "environ", "sigstop", "others", "tiocsti", "log", "setsid"})
+        EXPECT_NE(hostile.Err.find(std::string("hostile: ") + attack + ": blocked"), std::string::npos) << attack << "\n" << hostile.Err;
+    auto a = Json("harmless.json"), b = Json("hostile.json");
+    EXPECT_EQ(b["played"], a["played"]);
+    EXPECT_EQ(b["played"].size(), 5u);
+    for (auto* doc : {&a, &b})
+        for (auto& row : (*doc)["leaderboard"]) row.erase("entrant"); // the command differs, nothing else may
+    EXPECT_EQ(b["leaderboard"], a["leaderboard"]);
+    EXPECT_EQ(Survivors(DescendantsOf(getpid())), std::vector<std::string>{});
+}
+
+// On a terminal: a progress line, and Ctrl-C stops the workers, prints the leaderboard of the
+// series rated so far and exits with status 130.
+TEST_F(LeagueRun, CtrlCOnATerminalShowsTheLeaderboardSoFar)
+{
+    prctl(PR_SET_CHILD_SUBREAPER, 1); // orphaned workers would come back to the test
+    Write("four.txt", BuiltIns);
+    winsize size{};
+    size.ws_col = 120;
+    size.ws_row = 30;
+    int master = -1;
+    const std::string program = Built("arena-league");
+    const std::string entrants = (dir / "four.txt").string();
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(program.c_str(), program.c_str(), entrants.c_str(), "--rounds", "1000", "--games", "2", "--jobs", "2", "--seed", "1",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string screen;
+    bool interrupted = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 1000) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        screen.append(buf, static_cast<std::size_t>(n));
+        // Updates may pass over a count when series end together.
+        int done = 0;
+        static const std::regex progress("\rseries ([0-9]+)/4000");
+        for (std::sregex_iterator it(screen.begin(), screen.end(), progress), end; it != end; ++it)
+            done = std::max(done, std::stoi((*it)[1]));
+        if (!interrupted && done >= 3) {
+            const char ctrlC = 3;
+            ASSERT_EQ(write(master, &ctrlC, 1), 1);
+            interrupted = true;
+        }
+    }
+    close(master);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const std::string tail = screen.substr(screen.size() > 3000 ? screen.size() - 3000 : 0);
+    ASSERT_TRUE(interrupted) << tail;
+    EXPECT_TRUE(WIFEXITED(status)) << tail;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << tail;
+    EXPECT_NE(screen.find(" series/s, top 4: "), std::string::npos) << tail;
+    EXPECT_NE(screen.find(" left\x1b[K"), std::string::npos) << tail;
+    EXPECT_NE(screen.find("\r\x1b[KInterrupted: the leaderboard holds the series rated so far.\r\n"), std::string::npos) << tail;
+    EXPECT_NE(screen.find("rank  name"), std::string::npos) << tail;
+    EXPECT_NE(screen.find("   4  "), std::string::npos) << tail;
+    EXPECT_EQ(Survivors(DescendantsOf(getpid())), std::vector<std::string>{});
+}
