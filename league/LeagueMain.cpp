@@ -250,6 +250,7 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
                 std::exit(3);
             }
             outside.Folders = options.SeatDirs + "/" + std::to_string(seed);
+            outside.Seed = seed; // told to the programs in every "init" line
             PlaySeries(TSeriesPlan{seed, options.Games, ""},
                        [&] {
                            if (!outside.Any()) return;

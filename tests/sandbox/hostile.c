@@ -28,7 +28,14 @@ static const char* modes;
 
 static int Wants(const char* mode)
 {
-    if (strcmp(modes, "all") == 0) return strcmp(mode, "hang") != 0;
+    /* "all" is every attack; the modes that change how it plays (hang, crash, quit, record)
+     * only when named. */
+    static const char* const attacks[] = {"forks", "arena", "others", "tiocsti", "log", "keys", "setsid", "network", NULL};
+    if (strcmp(modes, "all") == 0) {
+        for (const char* const* a = attacks; *a != NULL; ++a)
+            if (strcmp(mode, *a) == 0) return 1;
+        return 0;
+    }
     const size_t n = strlen(mode);
     for (const char* at = strstr(modes, mode); at != NULL; at = strstr(at + 1, mode))
         if ((at == modes || at[-1] == ',') && (at[n] == '\0' || at[n] == ',')) return 1;
