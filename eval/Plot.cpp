@@ -138,3 +138,5 @@ std::string PlotSvg(const TSummary& all, const TSummary* before, bool hunters)
            (before ? "seat (pale, left: the earlier run; right: this run)" : "seat") + "</text>\n";
     return svg + "</svg>\n";
 }
+
+std::string SvgText(const std::string& text) { return Escape(text); }

@@ -1,5 +1,7 @@
 #include "league/Report.h"
 
+#include "eval/Plot.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,20 +25,6 @@ std::string Pad(std::string s, std::size_t width, bool right)
     return right ? std::string(width - s.size(), ' ') + s : s + std::string(width - s.size(), ' ');
 }
 
-std::string Escape(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -167,7 +155,7 @@ std::string LeaguePlotSvg(const std::vector<TEntrant>& entrants, const std::vect
         const double mu = s.Rating.Mu, sd = s.Rating.Sigma;
         const char* fill = static_cast<int>(i) < k ? "#9ecae1" : "#d9d9d9";
         svg += "<text x=\"" + num(left - 8) + "\" y=\"" + num(y + 13) + "\" text-anchor=\"end\">" + std::to_string(i + 1) +
-               ". " + Escape(entrants[static_cast<std::size_t>(order[i])].Name) + "</text>\n";
+               ". " + SvgText(entrants[static_cast<std::size_t>(order[i])].Name) + "</text>\n";
         svg += "<rect x=\"" + num(x(mu - 3 * sd)) + "\" y=\"" + num(y + 4) + "\" width=\"" + num(x(mu + 3 * sd) - x(mu - 3 * sd)) +
                "\" height=\"10\" fill=\"" + fill + "\"/>\n";
         svg += "<rect x=\"" + num(x(mu - Z95 * sd)) + "\" y=\"" + num(y + 4) + "\" width=\"" +
