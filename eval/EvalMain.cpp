@@ -17,6 +17,7 @@
 #include "eval/Series.h"
 #include "eval/Summary.h"
 #include "eval/Terminal.h"
+#include "eval/TextFile.h"
 #include "outside/StandardDescriptors.h"
 #include "replay/Recorder.h"
 
@@ -32,24 +33,11 @@ int Refuse(const std::string& message)
     return BadArguments;
 }
 
-bool ReadText(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
+bool ReadText(const std::string& path, std::string& text) { return ReadTextFile(path, text); }
 
-// Writes or appends a whole file; a line on standard error when that fails.
 bool WriteText(const std::string& path, const std::string& text, bool append = false)
 {
-    std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    out << text;
-    out.close();
-    if (!out) std::fprintf(stderr, "arena-eval: cannot write %s\n", path.c_str());
-    return static_cast<bool>(out);
+    return WriteTextFile("arena-eval", path, text, append);
 }
 
 // An output file must be writable before the first series, not after the whole run: a

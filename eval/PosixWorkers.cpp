@@ -13,10 +13,6 @@
 
 namespace {
 
-volatile std::sig_atomic_t Caught = 0;
-
-void OnInterrupt(int signal) { Caught = signal; }
-
 void WriteAll(int fd, const std::string& text)
 {
     std::size_t done = 0;
@@ -38,22 +34,9 @@ std::string SignalText(int signal)
            (text ? " (" + std::string(text) + ")" : "");
 }
 
-TPosixWorkers::TPosixWorkers(TWorkerBody body) : body_(std::move(body))
-{
-    Caught = 0;
-    struct sigaction sa {};
-    sa.sa_handler = OnInterrupt;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-}
+TPosixWorkers::TPosixWorkers(TWorkerBody body) : body_(std::move(body)) {}
 
-TPosixWorkers::~TPosixWorkers()
-{
-    StopAll();
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
-}
+TPosixWorkers::~TPosixWorkers() { StopAll(); }
 
 int TPosixWorkers::Start(std::uint64_t seed)
 {
@@ -137,9 +120,9 @@ std::vector<TWorkerEvent> TPosixWorkers::Wait(int timeoutMs)
     return events;
 }
 
-bool TPosixWorkers::Interrupted() { return Caught != 0; }
+bool TPosixWorkers::Interrupted() { return TInterruptCatch::Signal() != 0; }
 
-int TPosixWorkers::InterruptSignal() { return Caught; }
+int TPosixWorkers::InterruptSignal() { return TInterruptCatch::Signal(); }
 
 void TPosixWorkers::StopAll()
 {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "eval/Interrupts.h"
 #include "eval/Workers.h"
 
 // The work of one worker: plays the series of seed and hands every report line to write.
@@ -32,6 +33,7 @@ private:
         int Pid = -1;
         int Pipe = -1;
     };
+    TInterruptCatch interrupts_;
     TWorkerBody body_;
     std::map<int, TChild> children_;
     int nextId_ = 1;

@@ -16,11 +16,16 @@
 #include "eval/PosixWorkers.h"
 #include "eval/Series.h"
 #include "eval/Terminal.h"
+#include "eval/TextFile.h"
 #include "eval/Workers.h"
 #include "league/Entrants.h"
 #include "league/Journal.h"
 #include "league/League.h"
 #include "league/Options.h"
+#include "league/PlayLineUp.h"
+#include "league/SlurmFiles.h"
+#include "league/SlurmTask.h"
+#include "league/SlurmWorkers.h"
 #include "league/Report.h"
 #include "league/SeatRules.h"
 #include "outside/Seats.h"
@@ -38,24 +43,9 @@ int Refuse(const std::string& message)
     return BadArguments;
 }
 
-bool ReadText(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
+bool ReadText(const std::string& path, std::string& text) { return ReadTextFile(path, text); }
 
-bool WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) std::fprintf(stderr, "arena-league: cannot write %s\n", path.c_str());
-    return static_cast<bool>(out);
-}
+bool WriteText(const std::string& path, const std::string& text) { return WriteTextFile("arena-league", path, text); }
 
 TSeatNeeds NeedsOf(const std::vector<TEntrant>& entrants)
 {
@@ -119,6 +109,23 @@ fs::path ProgramFolder()
 
 using TClock = std::chrono::steady_clock;
 
+// Slurm's default largest array.
+constexpr int MaxArrayTasks = 1000;
+
+// What a Slurm task runs: this program on the entrants, with every setting a series needs.
+std::vector<std::string> SlurmTaskCommand(const TLeagueOptions& o, const std::string& entrants)
+{
+    const auto& limits = o.Outside.Limits;
+    std::vector<std::string> words = {(ProgramFolder() / "arena-league").string(), entrants,
+                                      "--games", std::to_string(o.Games),
+                                      "--move-ms", std::to_string(limits.MoveMs),
+                                      "--start-ms", std::to_string(limits.StartMs),
+                                      "--hang-ms", std::to_string(limits.HangMs)};
+    if (!o.Outside.Sandboxed) words.push_back("--no-sandbox");
+    if (!o.SeatDirs.empty()) words.insert(words.end(), {"--seat-dirs", o.SeatDirs});
+    return words;
+}
+
 } // namespace
 
 int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
@@ -152,7 +159,12 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     if (options.Confident >= n) return Refuse("--until-confident K: K must be below the number of entrants (" + std::to_string(n) + ")");
     if (settings.Seed > UINT64_MAX - static_cast<std::uint64_t>(settings.MaxSeries))
         return Refuse("--seed S: the seeds S + i of the series would pass 18446744073709551615");
-    if (options.Jobs == 0) options.Jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
+    TLineUpPlay play{0, options.Games, options.Outside, options.SeatDirs, hooks.SeatBots};
+    if (!options.SlurmTask.empty()) return RunSlurmTask(entrants, options.SlurmTask, play, hooks.InitModules);
+    // On Slurm the series of a round go out as one array: the round is the natural batch.
+    if (options.Jobs == 0) options.Jobs = options.Slurm ? n : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (options.Slurm) options.Jobs = std::min(options.Jobs, MaxArrayTasks);
 
     TOutsideConfig check = options.Outside;
     bool programs = false;
@@ -186,19 +198,40 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
         } else {
             if (exists && !old.empty())
                 return Refuse("--journal: " + options.Journal + " already holds a league (--resume continues it; or remove it)");
-            const char* step = "open";
-            if (const int error = AppendToFile(options.Journal, JournalHeader(identity), true, &step); error != 0)
-                return Refuse("--journal: cannot " + std::string(step) + " " + options.Journal + ": " + std::strerror(error));
         }
     }
 
     std::string seatFolder;
-    if (programs && options.SeatDirs.empty()) {
+    // Slurm tasks make their programs' folders on their own nodes.
+    if (programs && options.SeatDirs.empty() && !options.Slurm) {
         seatFolder = MakeTempFolder();
         if (seatFolder.empty()) return Refuse("cannot make a temporary folder for the programs");
         options.SeatDirs = seatFolder;
     }
-    if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
+    play.SeatDirs = options.SeatDirs;
+
+    TSlurmSetup slurm;
+    if (options.Slurm) {
+        slurm.Folder = fs::absolute(options.Journal).string() + ".slurm";
+        slurm.Key = LeagueKey(identity, slurm.Folder);
+        slurm.Partition = options.Partition;
+        std::error_code error;
+        fs::create_directories(slurm.Folder, error);
+        if (error) return Refuse("--slurm: cannot make " + slurm.Folder + ": " + error.message());
+        // The tasks read the entrants from the shared folder, as they were when the league began.
+        if (!WriteTextFile("arena-league", slurm.Folder + "/entrants.txt", text) || !WriteTaskScript(slurm.Folder + "/task.sh"))
+            return Refuse("--slurm: cannot write into " + slurm.Folder);
+        if (const std::string why = CheckSbatch(slurm.Folder + "/task.sh", options.Partition, slurm.Folder); !why.empty())
+            return Refuse("--slurm: " + why);
+        // A run of this league that was killed may have left its array running.
+        CancelSlurmJobs(SlurmJobName(slurm.Key));
+        slurm.TaskCommand = SlurmTaskCommand(options, slurm.Folder + "/entrants.txt");
+    }
+    if (!options.Journal.empty() && !options.Resume) {
+        const char* step = "open";
+        if (const int error = AppendToFile(options.Journal, JournalHeader(identity), true, &step); error != 0)
+            return Refuse("--journal: cannot " + std::string(step) + " " + options.Journal + ": " + std::strerror(error));
+    }
 
     QuietStartUp([&] { hooks.InitModules(); }, "sizeof(tview) = ");
 
@@ -212,7 +245,7 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     ownSeconds += std::chrono::duration<double>(TClock::now() - ownStart).count();
     const int resumed = league.Rated();
 
-    std::printf("arena-league: %d entrants, %s, series of %d games, seed %llu (--seed %llu plays it again), %d workers\n", n,
+    std::printf("arena-league: %d entrants, %s, series of %d games, seed %llu (--seed %llu plays it again), %s\n", n,
                 settings.Adaptive ? ("adaptive line-ups until the top " + std::to_string(settings.Confident) +
                                      " are separated, at most " + std::to_string(settings.MaxSeries) + " series")
                                         .c_str()
@@ -222,7 +255,10 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
                           .c_str()
                     : (std::to_string(league.Planned()) + " series in " + std::to_string(settings.Rounds) + " rounds").c_str(),
                 options.Games, static_cast<unsigned long long>(settings.Seed), static_cast<unsigned long long>(settings.Seed),
-                options.Jobs);
+                options.Slurm ? ("on Slurm" + (options.Partition.empty() ? "" : " partition " + options.Partition) +
+                                 ", job arrays of up to " + std::to_string(options.Jobs) + " tasks")
+                                    .c_str()
+                              : (std::to_string(options.Jobs) + " workers").c_str());
     if (resumed > 0 || !journal.Series.empty())
         std::printf("Resumed from %s: %zu series already played\n", options.Journal.c_str(), journal.Series.size());
     std::fflush(stdout);
@@ -236,33 +272,22 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     double shown = -1;
     int shownRated = -1;
     {
-        TPosixWorkers workers([&](std::uint64_t seed, const std::function<void(const std::string&)>& write) {
-            const TLineUp& lineUp = league.LineUp(static_cast<int>(seed - settings.Seed));
-            std::array<std::string, 4> bots;
-            TOutsideConfig outside = options.Outside;
-            for (int s = 0; s < 4; ++s) {
-                const TEntrant& e = entrants[static_cast<std::size_t>(lineUp[s])];
-                bots[static_cast<std::size_t>(s)] = e.Bot;
-                outside.Command[s + 1] = e.Command;
-            }
-            if (const std::string error = hooks.SeatBots(bots); !error.empty()) {
-                std::fprintf(stderr, "arena-league: %s\n", error.c_str());
-                std::exit(3);
-            }
-            outside.Folders = options.SeatDirs + "/" + std::to_string(seed);
-            outside.Seed = seed; // told to the programs in every "init" line
-            PlaySeries(TSeriesPlan{seed, options.Games, ""},
-                       [&] {
-                           if (!outside.Any()) return;
-                           std::string error;
-                           if (SeatOutsidePrograms(outside, error)) return;
-                           std::fprintf(stderr, "arena-league: %s\n", error.c_str());
-                           std::exit(3); // the series fails; the others go on
-                       },
-                       write);
-        });
+        std::unique_ptr<TWorkerHost> workers;
+        if (options.Slurm) {
+            slurm.SeriesOf = [&](std::uint64_t seed) {
+                const int index = static_cast<int>(seed - settings.Seed);
+                return TSlurmSeries{index, seed, league.LineUp(index)};
+            };
+            workers = std::make_unique<TSlurmWorkers>(slurm);
+        } else {
+            workers = std::make_unique<TPosixWorkers>([&](std::uint64_t seed, const std::function<void(const std::string&)>& write) {
+                TLineUpPlay series = play;
+                series.Seed = seed;
+                PlayLineUp(entrants, league.LineUp(static_cast<int>(seed - settings.Seed)), series, write);
+            });
+        }
         outcome = RunJobs(
-            workers, options.Jobs, options.Games,
+            *workers, options.Jobs, options.Games,
             [&]() -> std::optional<std::uint64_t> {
                 const auto start = TClock::now();
                 const auto index = league.Next();
@@ -301,7 +326,7 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
                                                .c_str());
                 std::fflush(stdout);
             });
-        signal = TPosixWorkers::InterruptSignal();
+        signal = TInterruptCatch::Signal();
     }
     const double runSeconds = std::chrono::duration<double>(TClock::now() - runStart).count();
     if (terminal) std::fputs("\r\x1b[K", stdout);

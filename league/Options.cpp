@@ -55,7 +55,7 @@ const std::vector<TRow> Rows = {
      }},
     {"--max-series", "N", "never more than N series (default: the rounds, or 100 per entrant)",
      [](TLeagueOptions& o, std::string_view v) { return Number("--max-series", v, 1, 10000000, o.MaxSeries); }},
-    {"--jobs", "J", "J worker processes at a time (default: one per core)",
+    {"--jobs", "J", "J worker processes at a time (default: one per core); with --slurm, at most J tasks an array",
      [](TLeagueOptions& o, std::string_view v) { return Number("--jobs", v, 1, 1024, o.Jobs); }},
     {"--games", "G", "games per series, 1 to 74 (default 74), for quick checks",
      [](TLeagueOptions& o, std::string_view v) { return Number("--games", v, 1, 74, o.Games); }},
@@ -83,6 +83,19 @@ const std::vector<TRow> Rows = {
      }},
     {"--seat-dirs", "DIR", "keep each program's folder as DIR/SEED/N (default: removed after the run)",
      [](TLeagueOptions& o, std::string_view v) { return FileName("--seat-dirs", v, o.SeatDirs); }},
+    {"--slurm", "", "play on a Slurm cluster: each round a job array (needs --journal on a shared folder)",
+     [](TLeagueOptions& o, std::string_view) -> std::optional<std::string> {
+         o.Slurm = true;
+         return std::nullopt;
+     }},
+    {"--partition", "P", "with --slurm: the cluster's partition P (default: the cluster's default)",
+     [](TLeagueOptions& o, std::string_view v) -> std::optional<std::string> {
+         if (v.empty()) return std::string("--partition needs a name");
+         o.Partition = v;
+         return std::nullopt;
+     }},
+    {"--slurm-task", "BATCH", "(run by --slurm on a node) play the series of this task of the array",
+     [](TLeagueOptions& o, std::string_view v) { return FileName("--slurm-task", v, o.SlurmTask); }},
     {"--help", "", "show this help",
      [](TLeagueOptions& o, std::string_view) -> std::optional<std::string> {
          o.Help = true;
@@ -130,6 +143,9 @@ TLeagueParsed ParseLeagueOptions(const std::vector<std::string>& args)
     if (parsed.Options.Entrants.empty()) return fail("no entrants file (arena-league ENTRANTS [OPTION]...; --help)");
     if (parsed.Options.Resume && parsed.Options.Journal.empty()) return fail("--resume needs --journal FILE");
     if (parsed.Options.Uniform && parsed.Options.Confident == 0) return fail("--uniform goes with --until-confident");
+    if (!parsed.Options.Partition.empty() && !parsed.Options.Slurm) return fail("--partition goes with --slurm");
+    if (parsed.Options.Slurm && parsed.Options.Journal.empty())
+        return fail("--slurm needs --journal FILE in a folder every node shares (the tasks' reports go beside it)");
     return parsed;
 }
 
@@ -146,6 +162,7 @@ std::string LeagueHelpText()
         text += left + std::string(r.Help) + "\n";
     }
     text += "\nExample: arena-league bots.txt --until-confident --seed 1 --journal league.jnl --plot ratings.svg\n"
+            "On a cluster: arena-league bots.txt --slurm --journal /shared/league/journal (same leaderboard as here).\n"
             "Exit status: 0 done, 1 a series failed, 2 bad arguments or entrants file, 130 interrupted.\n";
     return text;
 }

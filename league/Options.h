@@ -23,6 +23,9 @@ struct TLeagueOptions {
     std::string Plot;
     TOutsideConfig Outside; // time limits and sandbox of the programs
     std::string SeatDirs;
+    bool Slurm = false;      // series as Slurm job arrays
+    std::string Partition;   // with Slurm: the partition; empty: the cluster's default
+    std::string SlurmTask;   // a batch file: play one series of it as a Slurm task
     bool Help = false;
 };
 

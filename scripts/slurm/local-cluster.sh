@@ -50,6 +50,8 @@ JobCompType=jobcomp/none
 AccountingStorageType=accounting_storage/none
 ReturnToService=2
 SchedulerType=sched/backfill
+# Start a queued task as soon as a CPU is free: a test cluster has no submission storms to smooth.
+SchedulerParameters=batch_sched_delay=0,sched_min_interval=0
 MinJobAge=30
 NodeName=arena-node NodeHostname=$(hostname) NodeAddr=127.0.0.1 CPUs=$cpus State=UNKNOWN
 PartitionName=arena Nodes=ALL Default=YES MaxTime=INFINITE State=UP

@@ -107,6 +107,28 @@ TEST_F(LeagueRun, BadEntrantsFilesExitTwoNamingFileAndLine)
     EXPECT_EQ(help.Out.rfind("Usage: arena-league ENTRANTS [OPTION]...\n", 0), 0u);
 }
 
+// A Slurm league that cannot run says so before the journal is made.
+TEST_F(LeagueRun, SlurmIsRefusedBeforeAnythingIsWritten)
+{
+    Write("four.txt", BuiltIns);
+    const struct {
+        std::string Args, Path, Err;
+    } cases[] = {
+        {"--slurm", "", "arena-league: --slurm needs --journal FILE in a folder every node shares"},
+        {"--partition p --journal j.txt", "", "arena-league: --partition goes with --slurm\n"},
+        {"--slurm --journal j.txt", "/nonexistent", "arena-league: --slurm: sbatch cannot be run (is Slurm installed and on PATH?)\n"},
+    };
+    const std::string path = std::getenv("PATH");
+    for (const auto& c : cases) {
+        if (!c.Path.empty()) setenv("PATH", c.Path.c_str(), 1);
+        const TRun run = League("four.txt --seed 1 " + c.Args);
+        setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(run.Status, 2) << c.Args;
+        EXPECT_EQ(run.Err.rfind(c.Err, 0), 0u) << run.Err;
+        EXPECT_FALSE(fs::exists(dir / "j.txt")) << c.Args;
+    }
+}
+
 // A compiled bot and programs with 0, 50 and 100 % random moves: ranked in that order, the
 // same command gives the same leaderboard, and the outputs say what they should.
 TEST_F(LeagueRun, AKnownOrderIsRankedInThatOrderAndRepeatsWithTheSeed)

@@ -1,6 +1,6 @@
 // The league's parts without processes: places and ratings, the balance of the rounds, the
 // adaptive schedule against round-robin on simulated entrants of known strength, journal
-// records.
+// records, the files a league on Slurm shares with its tasks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "league/Journal.h"
 #include "league/League.h"
+#include "league/SlurmFiles.h"
 
 namespace {
 
@@ -229,4 +230,26 @@ TEST(Journal, RecordsReadBackAndACutLastRecordIsNoticed)
         EXPECT_EQ(torn.GoodBytes, whole.size() - JournalRecord(b).size());
     }
     EXPECT_NE(ReadJournal(whole, "{\"league\":2}").Error, "");
+}
+
+TEST(SlurmFiles, BatchesReadBackAndReportsOfAnotherLeagueAreNotTaken)
+{
+    const std::string key = LeagueKey("{\"league\":1}", "/shared/j.slurm");
+    EXPECT_EQ(key.size(), 16u);
+    EXPECT_NE(key, LeagueKey("{\"league\":1}", "/shared/k.slurm")) << "the same league in another folder is another league";
+    const std::vector<TSlurmSeries> series = {{8, 18446744073709551615ULL, {4, 1, 0, 2}}, {9, 20, {0, 1, 2, 3}}};
+    const TSlurmBatch batch = ParseBatch(BatchText(key, series));
+    ASSERT_EQ(batch.Error, "");
+    EXPECT_EQ(batch.Key, key);
+    ASSERT_EQ(batch.Series.size(), 2u);
+    EXPECT_EQ(batch.Series[0].Seed, series[0].Seed);
+    EXPECT_EQ(batch.Series[0].LineUp, series[0].LineUp);
+    EXPECT_EQ(batch.Series[1].Index, 9);
+    EXPECT_NE(ParseBatch("league " + key + "\n8 20 1 2 3\n").Error, "");
+    EXPECT_NE(ParseBatch("8 20 1 2 3 4\n").Error, "");
+
+    EXPECT_EQ(ReportFileName(series[0]), "series-8-4.1.0.2.report");
+    EXPECT_EQ(ReportOfFile(key, ReportFileText(key, "game 1 ...\n")), "game 1 ...\n");
+    EXPECT_EQ(ReportOfFile(LeagueKey("{\"league\":2}", "/shared/j.slurm"), ReportFileText(key, "game 1 ...\n")), std::nullopt);
+    EXPECT_EQ(ReportOfFile(key, ""), std::nullopt);
 }

@@ -1,0 +1,27 @@
+#pragma once
+// One series of the league: its four entrants seated, played, reported line by line. The
+// same code runs in a local worker process and in a Slurm task, so a league gives the same
+// results on either.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "league/Entrants.h"
+#include "league/Schedule.h"
+#include "outside/Seats.h"
+
+struct TLineUpPlay {
+    std::uint64_t Seed = 0;
+    int Games = 74;
+    TOutsideConfig Outside;  // limits and sandbox of the programs
+    std::string SeatDirs;    // the programs' folders go in SeatDirs/SEED/N
+    // Seats the compiled bots named per seat (empty: none); an error text when it cannot.
+    std::function<std::string(const std::array<std::string, 4>& bots)> SeatBots;
+};
+
+// Runs in a process of its own whose registrations are made and not yet committed. Exits
+// with status 3 when a seat cannot be taken: the series fails, the league goes on.
+void PlayLineUp(const std::vector<TEntrant>& entrants, const TLineUp& lineUp, const TLineUpPlay& play,
+                const std::function<void(const std::string&)>& write);

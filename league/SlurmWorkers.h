@@ -1,0 +1,67 @@
+#pragma once
+// Workers on a Slurm cluster: the series handed out together become one job array
+// (sbatch --array ... --wait), one task a series, and their reports come back as files in
+// a folder every node shares. One array is in flight at a time; the series started while
+// it runs make the next one. Every system call of a league on Slurm is here.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "eval/Interrupts.h"
+#include "eval/Workers.h"
+#include "league/SlurmFiles.h"
+
+struct TSlurmSetup {
+    std::string Folder;    // absolute, shared by every node: batches, reports and task logs
+    std::string Key;       // the league's key (LeagueKey)
+    std::string Partition; // empty: the cluster's default
+    // The task's program and its words; "--slurm-task BATCH-FILE" is added.
+    std::vector<std::string> TaskCommand;
+    // The series a seed stands for.
+    std::function<TSlurmSeries(std::uint64_t seed)> SeriesOf;
+};
+
+class TSlurmWorkers : public TWorkerHost {
+public:
+    explicit TSlurmWorkers(TSlurmSetup setup);
+    ~TSlurmWorkers() override;
+
+    int Start(std::uint64_t seed) override;
+    std::vector<TWorkerEvent> Wait(int timeoutMs) override;
+    bool Interrupted() override;
+    // Ends the array in flight: its sbatch, and its tasks with scancel.
+    void StopAll() override;
+    double Now() override;
+
+private:
+    struct TTask {
+        TSlurmSeries Series;
+        bool Submitted = false;
+    };
+    TInterruptCatch interrupts_;
+    TSlurmSetup setup_;
+    std::map<int, TTask> tasks_; // started and without a result yet
+    int nextId_ = 1;
+    int sbatch_ = -1;         // the process of "sbatch --wait" of the array in flight
+    std::string batch_;       // that array's files: Folder/batch-FIRST
+    std::string Submit();
+    void EndSbatch();
+    std::vector<TWorkerEvent> Reports();
+    std::vector<TWorkerEvent> Unreported(const std::string& why);
+};
+
+// The name of every job of the league of key: "arena-league-KEY".
+std::string SlurmJobName(const std::string& key);
+
+// Cancels every job of that name that is still queued or running (a run that was killed
+// leaves its array behind). Quiet when there is none.
+void CancelSlurmJobs(const std::string& jobName);
+
+// Asks sbatch whether it would take the task script into partition (empty: the default)
+// without submitting anything. Empty when it would, else sbatch's own words.
+std::string CheckSbatch(const std::string& script, const std::string& partition, const std::string& folder);
+
+// Writes the script every task runs: it runs its words as the program.
+bool WriteTaskScript(const std::string& path);
