@@ -1,6 +1,7 @@
 #include "league/SlurmWorkers.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -79,7 +80,8 @@ std::string FirstLine(const std::string& path)
     // sbatch's own words, without the program name in front.
     const auto newline = text.find('\n');
     std::string line = text.substr(0, newline);
-    if (line.rfind("sbatch: ", 0) == 0) line.erase(0, 8);
+    for (const std::string prefix : {"sbatch: ", "error: "})
+        if (line.rfind(prefix, 0) == 0) line.erase(0, prefix.size());
     return line;
 }
 
@@ -110,9 +112,17 @@ std::string CheckSbatch(const std::string& script, const std::string& partition,
 
 bool WriteTaskScript(const std::string& path)
 {
+    // The first word is the task's batch (FOLDER/batch-FIRST); the others are the program.
+    // The exit status is left in FOLDER/batch-FIRST-TASK.status, so the league knows at once
+    // when a task ended without a report, instead of when sbatch --wait notices.
     const std::string text = "#!/bin/sh\n"
-                             "# One series of arena-league on a Slurm node: the words are the program to run.\n"
-                             "exec \"$@\"\n";
+                             "# One series of arena-league on a Slurm node.\n"
+                             "status=\"$1-$SLURM_ARRAY_TASK_ID.status\"\n"
+                             "shift\n"
+                             "\"$@\"\n"
+                             "code=$?\n"
+                             "echo \"$code\" > \"$status.part\" && mv \"$status.part\" \"$status\"\n"
+                             "exit \"$code\"\n";
     if (!WriteTextFile("arena-league", path, text)) return false;
     return chmod(path.c_str(), 0755) == 0;
 }
@@ -129,6 +139,7 @@ int TSlurmWorkers::Start(std::uint64_t seed)
 }
 
 // Every series whose report is there, of this league: also one a killed run's task left.
+// A task that ended without one failed.
 std::vector<TWorkerEvent> TSlurmWorkers::Reports()
 {
     std::vector<TWorkerEvent> events;
@@ -137,15 +148,27 @@ std::vector<TWorkerEvent> TSlurmWorkers::Reports()
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(setup_.Folder, error)) names.insert(entry.path().filename().string());
     for (auto it = tasks_.begin(); it != tasks_.end();) {
-        const std::string name = ReportFileName(it->second.Series);
+        const TTask& task = it->second;
+        const std::string name = ReportFileName(task.Series);
+        const std::string status = task.Batch + "-" + std::to_string(task.Number) + ".status";
+        const bool ended = task.Submitted && names.count(fs::path(status).filename().string()) != 0;
         std::string text;
         std::optional<std::string> report;
-        if (names.count(name) != 0 && ReadTextFile(setup_.Folder + "/" + name, text)) report = ReportOfFile(setup_.Key, text);
-        if (!report) {
+        // A listing taken while files are renamed may miss one: an ended task's report is looked up again.
+        if ((names.count(name) != 0 || ended) && ReadTextFile(setup_.Folder + "/" + name, text)) report = ReportOfFile(setup_.Key, text);
+        if (report) {
+            events.push_back(TWorkerEvent{it->first, *report, true, ""});
+        } else if (ended) {
+            std::string code;
+            ReadTextFile(status, code);
+            const int value = std::atoi(code.c_str());
+            // The shell gives 128 + N for a program that signal N ended.
+            const std::string how = value > 128 && value < 160 ? SignalText(value - 128) : "exit status " + std::to_string(value);
+            events.push_back(TWorkerEvent{it->first, "", true, how + " (see " + task.Batch + "-" + std::to_string(task.Number) + ".log)"});
+        } else {
             ++it;
             continue;
         }
-        events.push_back(TWorkerEvent{it->first, *report, true, ""});
         it = tasks_.erase(it);
     }
     return events;
@@ -170,17 +193,26 @@ std::vector<TWorkerEvent> TSlurmWorkers::Unreported(const std::string& why)
 std::string TSlurmWorkers::Submit()
 {
     std::vector<TSlurmSeries> series;
+    for (const auto& [id, task] : tasks_)
+        if (!task.Submitted) series.push_back(task.Series);
+    // A name no earlier array in the folder had: a killed run's tasks may still write theirs.
+    batch_ = setup_.Folder + "/batch-" + std::to_string(series.front().Index);
+    std::error_code error;
+    for (int again = 2; fs::exists(batch_ + ".txt", error); ++again)
+        batch_ = setup_.Folder + "/batch-" + std::to_string(series.front().Index) + "." + std::to_string(again);
+    int number = 0;
     for (auto& [id, task] : tasks_)
         if (!task.Submitted) {
             task.Submitted = true;
-            series.push_back(task.Series);
+            task.Batch = batch_;
+            task.Number = number++;
         }
-    batch_ = setup_.Folder + "/batch-" + std::to_string(series.front().Index);
     if (!WriteTextFile("arena-league", batch_ + ".txt", BatchText(setup_.Key, series))) return "cannot write " + batch_ + ".txt";
     std::vector<std::string> words = {"sbatch", "--parsable", "--wait", "--job-name=" + SlurmJobName(setup_.Key),
                                       "--array=0-" + std::to_string(series.size() - 1), "--output=" + batch_ + "-%a.log"};
     if (!setup_.Partition.empty()) words.push_back("--partition=" + setup_.Partition);
     words.push_back(setup_.Folder + "/task.sh");
+    words.push_back(batch_);
     words.insert(words.end(), setup_.TaskCommand.begin(), setup_.TaskCommand.end());
     words.push_back("--slurm-task");
     words.push_back(batch_ + ".txt");

@@ -39,6 +39,8 @@ private:
     struct TTask {
         TSlurmSeries Series;
         bool Submitted = false;
+        std::string Batch; // FOLDER/batch-FIRST of its array
+        int Number = 0;    // its task in the array
     };
     TInterruptCatch interrupts_;
     TSlurmSetup setup_;

@@ -4,7 +4,9 @@
 # - arena-eval of 16 series as 4 array tasks and a dependent merge, against one local run of
 #   the same seeds: the table and the JSON must be equal;
 # - a league of 8 entrants with --slurm, against the same league run locally: the same
-#   final leaderboard.
+#   final leaderboard; also when the run is killed with SIGKILL and resumed;
+# - Ctrl-C while a task's program runs cancels the job and ends the program; an unknown
+#   partition is refused before anything is written.
 # Every daemon it started is stopped at the end, also when a step fails.
 #
 #   scripts/proof/slurm.sh        (environment: SLURM_BUILD, default build)
@@ -15,10 +17,7 @@ BUILD=${SLURM_BUILD:-$ROOT/build}
 source scripts/slurm/local-cluster.sh
 
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target arena-eval arena-seat-init beanpicker >/dev/null
-if cmake --build "$BUILD" --target help | grep -q 'arena-league'; then
-  cmake --build "$BUILD" -j"$(nproc)" --target arena-league >/dev/null
-fi
+cmake --build "$BUILD" -j"$(nproc)" --target arena-eval arena-league arena-seat-init beanpicker >/dev/null
 
 # The cluster's folders are shared by "every node" because there is one: any folder works.
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/arena-slurm.XXXXXX")
@@ -46,8 +45,7 @@ else
 fi
 
 # --- the league: 8 entrants on the cluster against a local run --------------------------
-if [ -x "$BUILD/arena-league" ] && "$BUILD/arena-league" --help 2>&1 | grep -q -- '--slurm'; then
-  cat > "$WORK/entrants.txt" <<ENTRANTS
+cat > "$WORK/entrants.txt" <<ENTRANTS
 # Eight entrants: the four built-ins, the C example, and seat-independent copies.
 Brambloq = @brambloq
 Zentrax = @zentrax
@@ -58,19 +56,93 @@ Beanpicker 2 = $BUILD/examples/beanpicker
 Brambloq 2 = @brambloq
 biflak 2 = @biflak
 ENTRANTS
-  league=(--seed 11 --max-series 16 --games 4 --move-ms 20000 --start-ms 60000)
-  mkdir -p "$WORK/league"
-  (cd "$WORK/league" && "$BUILD/arena-league" "$WORK/entrants.txt" "${league[@]}" --slurm --journal "$WORK/league/journal" \
-     --json "$WORK/league/cluster.json" > "$WORK/league/cluster.txt" 2>&1) || failed=1
-  "$BUILD/arena-league" "$WORK/entrants.txt" "${league[@]}" --json "$WORK/league/local.json" > "$WORK/league/local.txt" 2>&1 || failed=1
-  board() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(json.dumps(d.get("leaderboard", d), sort_keys=True))' "$1"; }
-  if [ "$failed" -eq 0 ] && [ "$(board "$WORK/league/cluster.json")" = "$(board "$WORK/league/local.json")" ]; then
-    echo "== the league on the cluster: 8 entrants, the same leaderboard as a local run"
-    grep -E '^ *[0-9]+ ' "$WORK/league/cluster.txt" | head -8
-  else
-    echo "== the league on the cluster differs from the local run or failed:"
-    tail -20 "$WORK/league/cluster.txt" "$WORK/league/local.txt"
-    failed=1
-  fi
+league=(--seed 11 --max-series 16 --games 12 --move-ms 20000 --start-ms 60000)
+mkdir -p "$WORK/league"
+board() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(json.dumps(d["leaderboard"], sort_keys=True))' "$1"; }
+ours() { squeue -h -o '%j %T' | grep '^arena-league-' || true; }
+# Nothing of a league may stay: its jobs, an sbatch waiting for them, a program of a task.
+nothing_left() {
+  local what=$1 i
+  for i in $(seq 1 300); do
+    if [ -z "$(ours)" ] && ! pgrep -f 'sbatch --parsable --wait --job-name=arena-league' >/dev/null \
+       && ! pgrep -f 'sleep 86399' >/dev/null; then return 0; fi
+    sleep 0.2
+  done
+  echo "== $what: left behind:"; ours; pgrep -af 'sbatch|sleep 86399' || true
+  return 1
+}
+"$BUILD/arena-league" "$WORK/entrants.txt" "${league[@]}" --json "$WORK/league/local.json" > "$WORK/league/local.txt" 2>&1 || failed=1
+(cd "$WORK/league" && "$BUILD/arena-league" "$WORK/entrants.txt" "${league[@]}" --slurm --journal "$WORK/league/journal" \
+   --json "$WORK/league/cluster.json" > "$WORK/league/cluster.txt" 2>&1) || failed=1
+if [ "$failed" -eq 0 ] && [ "$(board "$WORK/league/cluster.json")" = "$(board "$WORK/league/local.json")" ] \
+   && grep -q 'on Slurm, job arrays of up to 8 tasks' "$WORK/league/cluster.txt" && nothing_left "the league"; then
+  echo "== the league on the cluster: 8 entrants, 16 series as job arrays of a round, the same leaderboard as a local run"
+  grep -E '^ +[0-9]+  ' "$WORK/league/cluster.txt" | head -8
+else
+  echo "== the league on the cluster differs from the local run or failed:"
+  tail -20 "$WORK/league/cluster.txt" "$WORK/league/local.txt"
+  failed=1
+fi
+
+# Killed (SIGKILL) while an array runs, then resumed: the same leaderboard, nothing left.
+"$BUILD/arena-league" "$WORK/entrants.txt" "${league[@]}" --slurm --journal "$WORK/league/killed" \
+  > "$WORK/league/killed.txt" 2>&1 &
+pid=$!
+for i in $(seq 1 600); do
+  [ "$(wc -l 2>/dev/null < "$WORK/league/killed" || echo 0)" -ge 3 ] && break
+  sleep 0.1
+done
+kill -9 "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+played=$(( $(wc -l < "$WORK/league/killed") - 1 ))
+"$BUILD/arena-league" "$WORK/entrants.txt" "${league[@]}" --slurm --journal "$WORK/league/killed" --resume \
+  --json "$WORK/league/resumed.json" > "$WORK/league/resumed.txt" 2>&1 || failed=1
+if [ "$(board "$WORK/league/resumed.json" 2>/dev/null)" = "$(board "$WORK/league/local.json")" ] \
+   && grep -q '^Resumed from' "$WORK/league/resumed.txt" && nothing_left "resume"; then
+  echo "== killed with SIGKILL after $played of 16 series, resumed on the cluster: the same leaderboard as the local run"
+else
+  echo "== the resumed league differs or failed:"; tail -20 "$WORK/league/resumed.txt"; failed=1
+fi
+
+# Ctrl-C while a task's program runs: exit 130, the job cancelled, the program gone.
+sed 's/^Beanpicker 2 = .*/Sleeper = sleep 86399/' "$WORK/entrants.txt" > "$WORK/sleeper.txt"
+"$BUILD/arena-league" "$WORK/sleeper.txt" --seed 11 --games 1 --start-ms 600000 --hang-ms 600000 --slurm \
+  --journal "$WORK/league/stopped" > "$WORK/league/stopped.txt" 2>&1 &
+pid=$!
+for i in $(seq 1 600); do
+  pgrep -f 'sleep 86399' >/dev/null && break
+  sleep 0.1
+done
+running=$(pgrep -fc 'sleep 86399' || true)
+kill -INT "$pid"
+status=0
+wait "$pid" || status=$?
+if [ "$running" -ge 1 ] && [ "$status" -eq 130 ] && grep -q '^Interrupted' "$WORK/league/stopped.txt" && nothing_left "Ctrl-C"; then
+  echo "== Ctrl-C during a task: exit 130, its job cancelled, its program ended"
+else
+  echo "== Ctrl-C during a task: status $status, program seen: $running"; tail -5 "$WORK/league/stopped.txt"; failed=1
+fi
+
+# A task that cannot seat its programs fails its series alone, as a local worker does.
+status=0
+"$BUILD/arena-league" "$WORK/entrants.txt" --seed 3 --max-series 2 --games 1 --seat-dirs /proc/nope --slurm \
+  --journal "$WORK/league/broken" --json "$WORK/league/broken.json" > "$WORK/league/broken.txt" 2>&1 || status=$?
+"$BUILD/arena-league" "$WORK/entrants.txt" --seed 3 --max-series 2 --games 1 --seat-dirs /proc/nope \
+  --json "$WORK/league/broken-local.json" > /dev/null 2>&1 || true
+log=$(sed -n 's/^Series 0 (seed 3) failed: exit status 3 (see \(.*\))$/\1/p' "$WORK/league/broken.txt" | sed 's/-N\.log$/-0.log/')
+if [ "$status" -eq 1 ] && [ -n "$log" ] && grep -q 'cannot make the folder /proc/nope' "$log" \
+   && [ "$(board "$WORK/league/broken.json")" = "$(board "$WORK/league/broken-local.json")" ]; then
+  echo "== a task that fails: its series alone fails (\"$(grep '^Series 0' "$WORK/league/broken.txt")\"), as locally"
+else
+  echo "== a task that fails: status $status"; cat "$WORK/league/broken.txt"; failed=1
+fi
+
+# A partition the cluster does not have: refused with sbatch's words before the journal is made.
+status=0
+"$BUILD/arena-league" "$WORK/entrants.txt" --slurm --partition nosuch --journal "$WORK/league/none" 2> "$WORK/league/none.err" || status=$?
+if [ "$status" -eq 2 ] && grep -q 'invalid partition' "$WORK/league/none.err" && [ ! -e "$WORK/league/none" ]; then
+  echo "== an unknown partition: exit 2, \"$(cat "$WORK/league/none.err")\""
+else
+  echo "== an unknown partition: status $status"; cat "$WORK/league/none.err"; failed=1
 fi
 exit "$failed"
