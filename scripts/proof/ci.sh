@@ -25,7 +25,7 @@ step() {
 }
 
 step "test suite three times under load" bash scripts/proof/under-load.sh 3
-step "Slurm: arena-eval on a one-node cluster against a local run" bash scripts/proof/slurm.sh
+step "Slurm: arena-eval and the league on a one-node cluster against local runs" bash scripts/proof/slurm.sh
 step "fuzzing, ${FUZZ_SECONDS:-60} s per target" bash scripts/proof/fuzz.sh --time "${FUZZ_SECONDS:-60}"
 step "sanitizers: test suite and a whole series" bash scripts/proof/sanitize.sh
 step "valgrind memcheck: a short series" bash scripts/proof/memcheck.sh
