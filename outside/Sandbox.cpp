@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "outside/HiddenPaths.h"
 #include "outside/Process.h"
 
 extern char** environ;
@@ -29,6 +30,8 @@ std::vector<std::string> SandboxArguments(const std::string& folder, const TProc
                                           const std::string& shellCommand)
 {
     std::vector<std::string> args = Isolation(limits);
+    for (const auto& path : HiddenPathsNamed(shellCommand, SeatInitPath())) args.insert(args.end(), {"--ro-bind", path, path});
+    // Last: the seat's own folder stays writable also inside a folder shown read-only.
     args.insert(args.end(), {"--bind", folder, folder, "--chdir", folder, "--", SeatInitPath(),
                              std::to_string(limits.Processes), shellCommand});
     return args;

@@ -2,7 +2,8 @@
 // The sandbox of a seat program, made with bubblewrap: its own user, PID, network, IPC and
 // UTS namespaces, a new session without a terminal, no capabilities, the file system
 // read-only but for a private /tmp and its own folder (its working folder), and a private
-// /run so no server socket of the machine is in reach. When the seat or the run ends, the
+// /run so no server socket of the machine is in reach (what the command names under /tmp or
+// /run is shown again read-only: HiddenPaths.h). When the seat or the run ends, the
 // PID namespace ends and everything in it dies.
 #include <string>
 #include <vector>

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -167,6 +168,23 @@ TEST(Sandbox, HostileProgramInArenaEvalChangesNothingForTheOthers)
     EXPECT_EQ(OtherRows(hostile.Out).size(), 7u) << hostile.Out;
     EXPECT_FALSE(listener.Reached());
     EXPECT_EQ(Survivors(DescendantsOf(getpid())), std::vector<std::string>{});
+}
+
+// A program kept under /tmp runs in the sandbox's private /tmp, where the rest of the real
+// /tmp stays out of sight.
+TEST(Sandbox, AProgramKeptUnderTmpRunsAndTheRestOfTmpStaysHidden)
+{
+    const std::string kept = "/tmp/arena-kept-" + std::to_string(getpid());
+    const std::string secret = "/tmp/arena-secret-" + std::to_string(getpid());
+    fs::create_directories(kept);
+    fs::copy_file(Built("examples/beanpicker"), kept + "/beanpicker", fs::copy_options::overwrite_existing);
+    std::ofstream(secret) << "not for the programs";
+    // Named, a path is shown; so the program looks for the other file by listing /tmp.
+    const TEvalRun run = RunEval("--seat 1='ls /tmp | grep -q arena-secret- && exit 1; exec " + kept + "/beanpicker'");
+    fs::remove_all(kept);
+    fs::remove(secret);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("   1  Beanpicker (C)"), std::string::npos) << run.Out;
 }
 
 // The start limit also covers the name, which must arrive even on a loaded machine; the
