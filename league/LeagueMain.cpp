@@ -24,6 +24,7 @@
 #include "league/Options.h"
 #include "league/PlayLineUp.h"
 #include "league/SlurmFiles.h"
+#include "league/SlurmLeague.h"
 #include "league/SlurmTask.h"
 #include "league/SlurmWorkers.h"
 #include "league/Report.h"
@@ -112,20 +113,6 @@ using TClock = std::chrono::steady_clock;
 // Slurm's default largest array.
 constexpr int MaxArrayTasks = 1000;
 
-// What a Slurm task runs: this program on the entrants, with every setting a series needs.
-std::vector<std::string> SlurmTaskCommand(const TLeagueOptions& o, const std::string& entrants)
-{
-    const auto& limits = o.Outside.Limits;
-    std::vector<std::string> words = {(ProgramFolder() / "arena-league").string(), entrants,
-                                      "--games", std::to_string(o.Games),
-                                      "--move-ms", std::to_string(limits.MoveMs),
-                                      "--start-ms", std::to_string(limits.StartMs),
-                                      "--hang-ms", std::to_string(limits.HangMs)};
-    if (!o.Outside.Sandboxed) words.push_back("--no-sandbox");
-    if (!o.SeatDirs.empty()) words.insert(words.end(), {"--seat-dirs", o.SeatDirs});
-    return words;
-}
-
 } // namespace
 
 int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
@@ -211,22 +198,9 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     play.SeatDirs = options.SeatDirs;
 
     TSlurmSetup slurm;
-    if (options.Slurm) {
-        slurm.Folder = fs::absolute(options.Journal).string() + ".slurm";
-        slurm.Key = LeagueKey(identity, slurm.Folder);
-        slurm.Partition = options.Partition;
-        std::error_code error;
-        fs::create_directories(slurm.Folder, error);
-        if (error) return Refuse("--slurm: cannot make " + slurm.Folder + ": " + error.message());
-        // The tasks read the entrants from the shared folder, as they were when the league began.
-        if (!WriteTextFile("arena-league", slurm.Folder + "/entrants.txt", text) || !WriteTaskScript(slurm.Folder + "/task.sh"))
-            return Refuse("--slurm: cannot write into " + slurm.Folder);
-        if (const std::string why = CheckSbatch(slurm.Folder + "/task.sh", options.Partition, slurm.Folder); !why.empty())
+    if (options.Slurm)
+        if (const std::string why = PrepareSlurm(options, identity, text, (ProgramFolder() / "arena-league").string(), slurm); !why.empty())
             return Refuse("--slurm: " + why);
-        // A run of this league that was killed may have left its array running.
-        CancelSlurmJobs(SlurmJobName(slurm.Key));
-        slurm.TaskCommand = SlurmTaskCommand(options, slurm.Folder + "/entrants.txt");
-    }
     if (!options.Journal.empty() && !options.Resume) {
         const char* step = "open";
         if (const int error = AppendToFile(options.Journal, JournalHeader(identity), true, &step); error != 0)

@@ -84,6 +84,18 @@ else
   failed=1
 fi
 
+# The same league started anew in the same folder (its journal removed, as after changing
+# a program): every series is played again, none taken from the reports of the first run.
+rm "$WORK/league/journal"
+"$BUILD/arena-league" "$WORK/entrants.txt" "${league[@]}" --slurm --journal "$WORK/league/journal" \
+  --json "$WORK/league/again.json" > "$WORK/league/again.txt" 2>&1 || failed=1
+if [ "$(board "$WORK/league/again.json")" = "$(board "$WORK/league/local.json")" ] \
+   && [ -e "$WORK/league/journal.slurm/batch-0.2.txt" ] && [ -e "$WORK/league/journal.slurm/batch-8.2.txt" ]; then
+  echo "== started anew in the same folder: every series played again (batch-0.2, batch-8.2), the same leaderboard"
+else
+  echo "== started anew in the same folder: old reports taken, or another leaderboard:"; ls "$WORK/league/journal.slurm"; failed=1
+fi
+
 # Killed (SIGKILL) while an array runs, then resumed: the same leaderboard, nothing left.
 "$BUILD/arena-league" "$WORK/entrants.txt" "${league[@]}" --slurm --journal "$WORK/league/killed" \
   > "$WORK/league/killed.txt" 2>&1 &
@@ -95,11 +107,19 @@ done
 kill -9 "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 played=$(( $(wc -l < "$WORK/league/killed") - 1 ))
+# Killed in the first round (its array batch-0): the resumed run must take that round's
+# reports and submit only the second round (batch-8), not the rest of the first again.
+# The killed run's array plays on: let it end, so every report of its round is there.
+for i in $(seq 1 600); do
+  [ -z "$(ours)" ] && break
+  sleep 0.2
+done
 "$BUILD/arena-league" "$WORK/entrants.txt" "${league[@]}" --slurm --journal "$WORK/league/killed" --resume \
   --json "$WORK/league/resumed.json" > "$WORK/league/resumed.txt" 2>&1 || failed=1
 if [ "$(board "$WORK/league/resumed.json" 2>/dev/null)" = "$(board "$WORK/league/local.json")" ] \
-   && grep -q '^Resumed from' "$WORK/league/resumed.txt" && nothing_left "resume"; then
-  echo "== killed with SIGKILL after $played of 16 series, resumed on the cluster: the same leaderboard as the local run"
+   && grep -q '^Resumed from' "$WORK/league/resumed.txt" && [ "$(cd "$WORK/league/killed.slurm" && echo batch-*.txt)" = "batch-0.txt batch-8.txt" ] \
+   && nothing_left "resume"; then
+  echo "== killed with SIGKILL after $played of 16 series, resumed on the cluster: the reports its array left taken, none played again; the same leaderboard as the local run"
 else
   echo "== the resumed league differs or failed:"; tail -20 "$WORK/league/resumed.txt"; failed=1
 fi
