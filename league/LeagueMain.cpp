@@ -299,7 +299,9 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
                                                             TerminalWidth())
                                                .c_str());
                 std::fflush(stdout);
-            });
+            },
+            // On Slurm each wait lists the shared folder: twice a second is soon enough.
+            options.Slurm ? 500 : 250);
         signal = TInterruptCatch::Signal();
     }
     const double runSeconds = std::chrono::duration<double>(TClock::now() - runStart).count();
