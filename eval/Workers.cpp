@@ -37,6 +37,9 @@ TRunOutcome RunJobs(TWorkerHost& host, int jobs, int games, const std::function<
         if (running.empty() && !more) break;
         bool stop = false;
         for (const auto& e : host.Wait(timeoutMs)) {
+            // Once the run stops, what else arrived in the same wait is cut off like the series
+            // still running: two series that stop at once must not both be reported.
+            if (stop) break;
             auto it = running.find(e.Worker);
             if (it == running.end()) continue;
             it->second.Report += e.Output;

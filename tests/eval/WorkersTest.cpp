@@ -13,6 +13,7 @@ namespace {
 class TFakeHost : public TWorkerHost {
 public:
     std::set<std::uint64_t> Crash;
+    std::set<std::uint64_t> Stop; // --strict stops these at their first fault
     int InterruptAfterWaits = -1;
     int MostRunning = 0;
     std::vector<std::uint64_t> Started;
@@ -39,6 +40,9 @@ public:
             } else if (Crash.count(seed)) {
                 e.Ended = true;
                 e.Failure = "SIGSEGV (Segmentation fault)";
+            } else if (Stop.count(seed)) {
+                e.Output = StoppedLine + EndLine;
+                e.Ended = true;
             } else {
                 e.Output = GameLine(2, {2 * s, 2}) + EndLine;
                 e.Ended = true;
@@ -106,6 +110,19 @@ TEST(Workers, InterruptionStopsTheRunningWorkersAndKeepsTheFinished)
     ASSERT_EQ(out.Series.size(), 2u);
     EXPECT_FALSE(out.Series[0].Failed);
     EXPECT_EQ(host.Started.size(), 4u);
+}
+
+// Both running series stop at their first fault in the same wait: the first is reported,
+// the other is cut off with the rest, and nothing new starts.
+TEST(Workers, TwoSeriesStoppingAtOnceReportOnlyTheFirst)
+{
+    TFakeHost host;
+    host.Stop = {1, 2};
+    const auto out = RunSeries(host, 1, 6, 2, 2, [](const TProgress&) {});
+    EXPECT_TRUE(out.Stopped);
+    ASSERT_EQ(out.Series.size(), 1u);
+    EXPECT_TRUE(out.Series[0].Failed && out.Series[0].Stopped);
+    EXPECT_EQ(host.Started, (std::vector<std::uint64_t>{1, 2}));
 }
 
 TEST(Workers, ProgressLine)
