@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "eval/PosixWorkers.h"
@@ -39,6 +38,17 @@ bool WriteAtOnce(const fs::path& path, const std::string& text)
     return !error;
 }
 
+// The exit status that tells the league how the worker ended, as a shell would give it:
+// N for "exit status N", 128 + N for signal N.
+int StatusOf(const std::string& failure)
+{
+    const std::string exit = "exit status ";
+    if (failure.rfind(exit, 0) == 0) return std::atoi(failure.c_str() + exit.size());
+    for (int signal = 1; signal < 64; ++signal)
+        if (failure == SignalText(signal)) return 128 + signal;
+    return 1;
+}
+
 } // namespace
 
 int RunSlurmTask(const std::vector<TEntrant>& entrants, const std::string& batchPath, TLineUpPlay play,
@@ -65,20 +75,30 @@ int RunSlurmTask(const std::vector<TEntrant>& entrants, const std::string& batch
         play.SeatDirs = temporary;
     }
     QuietStartUp(initModules, "sizeof(tview) = ");
-    // Bots and maze generation write on the console: keep that out of the task's log, which
-    // holds the programs' error output.
-    std::fflush(stdout);
-    if (const int null = open("/dev/null", O_WRONLY); null >= 0) {
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
+    // The series runs in a worker process, as it does on a local worker. This process stays
+    // to catch scancel's SIGTERM: it ends the worker and takes the programs' folders away.
     play.Seed = series.Seed;
-    std::string report;
-    PlayLineUp(entrants, series.LineUp, play, [&](const std::string& part) { report += part; });
+    std::string report, failure;
+    bool ended = false;
+    {
+        TPosixWorkers worker([&](std::uint64_t, const std::function<void(const std::string&)>& write) {
+            PlayLineUp(entrants, series.LineUp, play, write);
+        });
+        worker.Start(series.Seed);
+        while (!ended && !worker.Interrupted())
+            for (const auto& e : worker.Wait(250)) {
+                report += e.Output;
+                ended |= e.Ended;
+                if (e.Ended) failure = e.Failure;
+            }
+        worker.StopAll();
+    }
     if (!temporary.empty()) {
         std::error_code ignored;
         fs::remove_all(temporary, ignored);
     }
+    if (!ended) return 128 + TInterruptCatch::Signal();
+    if (!failure.empty()) return Fail(StatusOf(failure), "the series ended badly: " + failure);
     const fs::path path = fs::path(batchPath).parent_path() / ReportFileName(series);
     if (!WriteAtOnce(path, ReportFileText(batch.Key, report))) return Fail(1, "cannot write " + path.string());
     return 0;

@@ -126,6 +126,9 @@ fi
 
 # Ctrl-C while a task's program runs: exit 130, the job cancelled, the program gone.
 sed 's/^Beanpicker 2 = .*/Sleeper = sleep 86399/' "$WORK/entrants.txt" > "$WORK/sleeper.txt"
+# The tasks' programs work in temporary folders of the node: a cancelled task removes its own.
+folders() { find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'arena-eval-*' | sort; }
+before=$(folders)
 "$BUILD/arena-league" "$WORK/sleeper.txt" --seed 11 --games 1 --start-ms 600000 --hang-ms 600000 --slurm \
   --journal "$WORK/league/stopped" > "$WORK/league/stopped.txt" 2>&1 &
 pid=$!
@@ -137,10 +140,12 @@ running=$(pgrep -fc 'sleep 86399' || true)
 kill -INT "$pid"
 status=0
 wait "$pid" || status=$?
-if [ "$running" -ge 1 ] && [ "$status" -eq 130 ] && grep -q '^Interrupted' "$WORK/league/stopped.txt" && nothing_left "Ctrl-C"; then
-  echo "== Ctrl-C during a task: exit 130, its job cancelled, its program ended"
+if [ "$running" -ge 1 ] && [ "$status" -eq 130 ] && grep -q '^Interrupted' "$WORK/league/stopped.txt" && nothing_left "Ctrl-C" \
+   && [ "$(folders)" = "$before" ]; then
+  echo "== Ctrl-C during a task: exit 130, its job cancelled, its program ended, its folders removed"
 else
-  echo "== Ctrl-C during a task: status $status, program seen: $running"; tail -5 "$WORK/league/stopped.txt"; failed=1
+  echo "== Ctrl-C during a task: status $status, program seen: $running; folders left:"
+  comm -13 <(echo "$before") <(folders); tail -5 "$WORK/league/stopped.txt"; failed=1
 fi
 
 # A task that cannot seat its programs fails its series alone, as a local worker does.
