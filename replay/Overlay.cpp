@@ -34,11 +34,7 @@ void Frame(int x, int y, int w, int h, int colour)
 void DrawViewCell(const TGameData& game, TCellWord v, int sx, int sy)
 {
     Box(sx, sy, Cell, Cell, 0);
-    if (v & WallFlag) DrawSprite(WallSprite, sx, sy);
-    static const TCellWord Beans[BeanKinds] = {GoldenBean, VoraciousBean, BrickBean, ConfusionBean,
-                                               InvisibilityBean, StickBean, QuestionBean};
-    for (int k = 0; k < BeanKinds; ++k)
-        if (v & Beans[k]) DrawSprite(BeanSprites[k], sx, sy);
+    DrawWallAndBeans(v, sx, sy);
     for (int seat = 1; seat <= 4; ++seat)
         if (v & PresenceFlag(seat)) DrawSprite(FigureSprites[seat][game.Player[seat].Facing & 3], sx, sy);
     if (v & HunterMark) DrawSprite(FigureSprites[5][0], sx, sy);

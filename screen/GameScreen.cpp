@@ -53,16 +53,21 @@ const TPanelLayout& PanelLayout(int seat) { return Panels[seat >= 1 && seat <= 4
 int CellX(int x) { return BoardLeft + (x - 1) * CellSize; }
 int CellY(int y) { return BoardTop + (y - 1) * CellSize; }
 
-void DrawCell(const TGameData& game, int x, int y)
+void DrawWallAndBeans(TCellWord v, int sx, int sy)
 {
-    if (!OnBoard(x, y)) return;
-    const TCellWord v = game.Board(x, y);
-    const int sx = CellX(x), sy = CellY(y);
     if (v & WallFlag) DrawSprite(WallSprite, sx, sy);
     static const TCellWord Beans[BeanKinds] = {GoldenBean, VoraciousBean, BrickBean, ConfusionBean,
                                                InvisibilityBean, StickBean, QuestionBean};
     for (int k = 0; k < BeanKinds; ++k)
         if (v & Beans[k]) DrawSprite(BeanSprites[k], sx, sy);
+}
+
+void DrawCell(const TGameData& game, int x, int y)
+{
+    if (!OnBoard(x, y)) return;
+    const TCellWord v = game.Board(x, y);
+    const int sx = CellX(x), sy = CellY(y);
+    DrawWallAndBeans(v, sx, sy);
     for (int seat = 1; seat <= 4; ++seat)
         if (v & PresenceFlag(seat)) DrawSprite(Figure(game.Player[seat], seat), sx, sy);
     if (v & HunterMark)

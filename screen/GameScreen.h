@@ -23,6 +23,8 @@ int CellX(int x);
 int CellY(int y);
 // Draws what a cell of the shown board (1..33 x 1..27) holds.
 void DrawCell(const TGameData& game, int x, int y);
+// The wall and beans of a cell word, at screen position (sx, sy): the figures go on top.
+void DrawWallAndBeans(TCellWord v, int sx, int sy);
 
 // Where a contestant's panel sits: the corner, the direction away from it, the name's baseline.
 struct TPanelLayout {
