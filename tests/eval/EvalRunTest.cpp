@@ -3,6 +3,7 @@
 // can be made to crash (EvalTestProgram.cpp).
 #include <gtest/gtest.h>
 
+#include "tests/common/ProgramRun.h"
 #include "tests/common/TextFile.h"
 #include "tests/faults/ArenaProcess.h"
 
@@ -17,10 +18,7 @@
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    std::string Out, Err;
-};
+using TRun = TProgramRun;
 
 fs::path Build() { return std::getenv("ARENA_BUILD_DIR"); }
 
@@ -39,11 +37,7 @@ protected:
     // Runs a program with standard output and error in files (not a terminal).
     TRun Run(const fs::path& program, const std::string& args, const std::string& env = "")
     {
-        const std::string cmd = "cd '" + dir.string() + "' && env " + env + " '" + program.string() + "' " + args +
-                                " > out.txt 2> err.txt < /dev/null";
-        const int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadTextFile(dir / "out.txt"),
-                ReadTextFile(dir / "err.txt")};
+        return RunInFolder(dir, "env " + env + " '" + program.string() + "' " + args);
     }
     TRun Eval(const std::string& args) { return Run(Build() / "arena-eval", args); }
     TRun Quick(const std::string& args, const std::string& env = "") { return Run(Build() / "tests" / "eval_test_program", args, env); }

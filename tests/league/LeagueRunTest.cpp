@@ -15,15 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/common/ProgramRun.h"
 #include "tests/common/TextFile.h"
 #include "tests/faults/ArenaProcess.h"
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    std::string Out, Err;
-};
+using TRun = TProgramRun;
 
 std::string Built(const std::string& path) { return std::string(std::getenv("ARENA_BUILD_DIR")) + "/" + path; }
 
@@ -55,9 +53,7 @@ protected:
     }
     TRun League(const std::string& args, const std::string& tag = "")
     {
-        const int status = std::system(Command(args, tag).c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadTextFile(dir / ("out" + tag + ".txt")),
-                ReadTextFile(dir / ("err" + tag + ".txt"))};
+        return RunInFolder(dir, "exec '" + Built("arena-league") + "' " + args, tag);
     }
     nlohmann::json Json(const std::string& name) { return nlohmann::json::parse(ReadTextFile(dir / name)); }
 };
