@@ -98,8 +98,14 @@ head -c 12 "$work/series.arp" >"$work/in-header.arp"
 head -c $((game38 + 100)) "$work/series.arp" >"$work/in-game-38.arp"
 head -c "$endmark" "$work/series.arp" >"$work/no-end.arp"
 head -c $((game1 + 50)) "$work/series.arp" >"$work/in-game-1.arp"
-cp "$work/series.arp" "$work/flipped.arp"
-printf '\x55' | dd of="$work/flipped.arp" bs=1 seek=$((game38 + 200)) conv=notrunc status=none
+# Every bit of one byte inverted: which games "Q" ended varies from run to run, so a fixed
+# value could happen to be the byte already there.
+python3 - "$work/series.arp" "$work/flipped.arp" $((game38 + 200)) <<'PY'
+import sys
+b = bytearray(open(sys.argv[1], "rb").read())
+b[int(sys.argv[3])] ^= 0xFF
+open(sys.argv[2], "wb").write(b)
+PY
 cp "$work/series.arp" "$work/newer.arp"
 printf '\x02' | dd of="$work/newer.arp" bs=1 seek=8 conv=notrunc status=none
 echo "not a replay at all" >"$work/text.arp"
