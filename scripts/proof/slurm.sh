@@ -5,7 +5,7 @@
 #   the same seeds: the table and the JSON must be equal;
 # - a league of 8 entrants with --slurm, against the same league run locally: the same
 #   final leaderboard; also when the run is killed with SIGKILL and resumed;
-# - Ctrl-C while a task's program runs cancels the job and ends the program; an unknown
+# - Ctrl-C typed on the terminal while a task's program runs cancels the job and ends the program; an unknown
 #   partition is refused before anything is written.
 # Every daemon it started is stopped at the end, also when a step fails.
 #
@@ -124,27 +124,21 @@ else
   echo "== the resumed league differs or failed:"; tail -20 "$WORK/league/resumed.txt"; failed=1
 fi
 
-# Ctrl-C while a task's program runs: exit 130, the job cancelled, the program gone.
+# Ctrl-C typed on the league's terminal while a task's program runs: exit 130, the job
+# cancelled, the program gone.
 sed 's/^Beanpicker 2 = .*/Sleeper = sleep 86399/' "$WORK/entrants.txt" > "$WORK/sleeper.txt"
 # The tasks' programs work in temporary folders of the node: a cancelled task removes its own.
 folders() { find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'arena-eval-*' | sort; }
 before=$(folders)
-"$BUILD/arena-league" "$WORK/sleeper.txt" --seed 11 --games 1 --start-ms 600000 --hang-ms 600000 --slurm \
-  --journal "$WORK/league/stopped" > "$WORK/league/stopped.txt" 2>&1 &
-pid=$!
-for i in $(seq 1 600); do
-  pgrep -f 'sleep 86399' >/dev/null && break
-  sleep 0.1
-done
-running=$(pgrep -fc 'sleep 86399' || true)
-kill -INT "$pid"
 status=0
-wait "$pid" || status=$?
-if [ "$running" -ge 1 ] && [ "$status" -eq 130 ] && grep -q '^Interrupted' "$WORK/league/stopped.txt" && nothing_left "Ctrl-C" \
+running=$(python3 scripts/proof/ctrl_c_on_tty.py "$WORK/league/stopped.txt" 'sleep 86399' \
+  "$BUILD/arena-league" "$WORK/sleeper.txt" --seed 11 --games 1 --start-ms 600000 --hang-ms 600000 --slurm \
+  --journal "$WORK/league/stopped") || status=$?
+if [ "$running" = seen ] && [ "$status" -eq 130 ] && grep -q 'Interrupted: the leaderboard holds' "$WORK/league/stopped.txt" && nothing_left "Ctrl-C" \
    && [ "$(folders)" = "$before" ]; then
-  echo "== Ctrl-C during a task: exit 130, its job cancelled, its program ended, its folders removed"
+  echo "== Ctrl-C on the terminal during a task: exit 130, its job cancelled, its program ended, its folders removed"
 else
-  echo "== Ctrl-C during a task: status $status, program seen: $running; folders left:"
+  echo "== Ctrl-C on the terminal during a task: status $status, program $running; folders left:"
   comm -13 <(echo "$before") <(folders); tail -5 "$WORK/league/stopped.txt"; failed=1
 fi
 
