@@ -33,8 +33,6 @@ int Refuse(const std::string& message)
     return BadArguments;
 }
 
-bool ReadText(const std::string& path, std::string& text) { return ReadTextFile(path, text); }
-
 bool WriteText(const std::string& path, const std::string& text, bool append = false)
 {
     return WriteTextFile("arena-eval", path, text, append);
@@ -77,7 +75,7 @@ int Merge(const TEvalOptions& options)
     std::vector<TRunRecord> records;
     for (const auto& path : options.MergeFiles) {
         std::string text, error;
-        if (!ReadText(path, text)) return Refuse("--merge: cannot read " + path);
+        if (!ReadTextFile(path, text)) return Refuse("--merge: cannot read " + path);
         auto record = RunFromJson(text, error);
         if (!record) return Refuse("--merge: " + path + ": " + error);
         records.push_back(*record);
@@ -143,7 +141,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     std::optional<TRunRecord> before;
     if (!options.Compare.empty()) {
         std::string text, error;
-        if (!ReadText(options.Compare, text)) return Refuse("--compare: cannot read " + options.Compare);
+        if (!ReadTextFile(options.Compare, text)) return Refuse("--compare: cannot read " + options.Compare);
         before = RunFromJson(text, error);
         if (!before) return Refuse("--compare: " + options.Compare + ": " + error);
     }
@@ -268,7 +266,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     if (!logFolder.empty()) {
         for (const auto& r : finished) {
             std::string text;
-            if (!ReadText(logOf(r.Seed), text)) continue;
+            if (!ReadTextFile(logOf(r.Seed), text)) continue;
             // Each series whole or not at all, as arena writes its entries.
             const char* step = "open";
             if (const int error = AppendToFile(options.Log, text, true, &step); error != 0) {

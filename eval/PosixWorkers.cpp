@@ -34,6 +34,27 @@ std::string SignalText(int signal)
            (text ? " (" + std::string(text) + ")" : "");
 }
 
+std::string FailureOfShellStatus(int status)
+{
+    return status > 128 && status < 128 + NSIG ? SignalText(status - 128) : "exit status " + std::to_string(status);
+}
+
+int ShellStatusOfFailure(const std::string& failure)
+{
+    const std::string exit = "exit status ";
+    if (failure.rfind(exit, 0) == 0) return std::atoi(failure.c_str() + exit.size());
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (failure == SignalText(signal)) return 128 + signal;
+    return 1;
+}
+
+double MonotonicSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 TPosixWorkers::TPosixWorkers(TWorkerBody body) : body_(std::move(body)) {}
 
 TPosixWorkers::~TPosixWorkers() { StopAll(); }
@@ -136,12 +157,7 @@ void TPosixWorkers::StopAll()
     children_.clear();
 }
 
-double TPosixWorkers::Now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+double TPosixWorkers::Now() { return MonotonicSeconds(); }
 
 std::string MakeTempFolder()
 {

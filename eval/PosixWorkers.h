@@ -44,5 +44,14 @@ private:
 // "SIGSEGV (Segmentation fault)" for a signal number.
 std::string SignalText(int signal);
 
+// A process's end as a shell's exit status gives it (N, or 128 + N for signal N), in the
+// words a failed series is reported with: "exit status N" or SignalText(N).
+std::string FailureOfShellStatus(int status);
+// The other way; 1 for words that name neither.
+int ShellStatusOfFailure(const std::string& failure);
+
+// Seconds on the monotonic clock.
+double MonotonicSeconds();
+
 // A new private folder under the system's temporary folder; empty on failure.
 std::string MakeTempFolder();

@@ -44,8 +44,6 @@ int Refuse(const std::string& message)
     return BadArguments;
 }
 
-bool ReadText(const std::string& path, std::string& text) { return ReadTextFile(path, text); }
-
 bool WriteText(const std::string& path, const std::string& text) { return WriteTextFile("arena-league", path, text); }
 
 TSeatNeeds NeedsOf(const std::vector<TEntrant>& entrants)
@@ -127,7 +125,7 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
         return 0;
     }
     std::string text;
-    if (!ReadText(options.Entrants, text)) return Refuse("cannot read the entrants file " + options.Entrants);
+    if (!ReadTextFile(options.Entrants, text)) return Refuse("cannot read the entrants file " + options.Entrants);
     const TEntrantsFile file = ParseEntrants(text, options.Entrants, hooks.ResolveBot, hooks.KnownBots());
     if (!file.Error.empty()) return Refuse(file.Error);
     const std::vector<TEntrant>& entrants = file.Entrants;
@@ -170,7 +168,7 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     TJournal journal;
     if (!options.Journal.empty()) {
         std::string old;
-        const bool exists = ReadText(options.Journal, old);
+        const bool exists = ReadTextFile(options.Journal, old);
         if (options.Resume) {
             if (!exists) return Refuse("--resume: cannot read the journal " + options.Journal);
             journal = ReadJournal(old, identity);

@@ -38,17 +38,6 @@ bool WriteAtOnce(const fs::path& path, const std::string& text)
     return !error;
 }
 
-// The exit status that tells the league how the worker ended, as a shell would give it:
-// N for "exit status N", 128 + N for signal N.
-int StatusOf(const std::string& failure)
-{
-    const std::string exit = "exit status ";
-    if (failure.rfind(exit, 0) == 0) return std::atoi(failure.c_str() + exit.size());
-    for (int signal = 1; signal < 64; ++signal)
-        if (failure == SignalText(signal)) return 128 + signal;
-    return 1;
-}
-
 } // namespace
 
 int RunSlurmTask(const std::vector<TEntrant>& entrants, const std::string& batchPath, TLineUpPlay play,
@@ -98,7 +87,10 @@ int RunSlurmTask(const std::vector<TEntrant>& entrants, const std::string& batch
         fs::remove_all(temporary, ignored);
     }
     if (!ended) return 128 + TInterruptCatch::Signal();
-    if (!failure.empty()) return Fail(StatusOf(failure), "the series ended badly: " + failure);
+    if (!failure.empty()) {
+        // The task's exit status tells the league how the worker ended.
+        return Fail(ShellStatusOfFailure(failure), "the series ended badly: " + failure);
+    }
     const fs::path path = fs::path(batchPath).parent_path() / ReportFileName(series);
     if (!WriteAtOnce(path, ReportFileText(batch.Key, report))) return Fail(1, "cannot write " + path.string());
     return 0;

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <csignal>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -134,7 +133,7 @@ TSlurmWorkers::~TSlurmWorkers() { StopAll(); }
 int TSlurmWorkers::Start(std::uint64_t seed)
 {
     const int id = nextId_++;
-    tasks_[id] = TTask{setup_.SeriesOf(seed), false};
+    tasks_[id].Series = setup_.SeriesOf(seed);
     return id;
 }
 
@@ -161,10 +160,9 @@ std::vector<TWorkerEvent> TSlurmWorkers::Reports()
         } else if (ended) {
             std::string code;
             ReadTextFile(status, code);
-            const int value = std::atoi(code.c_str());
-            // The shell gives 128 + N for a program that signal N ended.
-            const std::string how = value > 128 && value < 160 ? SignalText(value - 128) : "exit status " + std::to_string(value);
-            events.push_back(TWorkerEvent{it->first, "", true, how + " (see " + task.Batch + "-" + std::to_string(task.Number) + ".log)"});
+            events.push_back(TWorkerEvent{it->first, "", true,
+                                          FailureOfShellStatus(std::atoi(code.c_str())) + " (see " + task.Batch + "-" +
+                                              std::to_string(task.Number) + ".log)"});
         } else {
             ++it;
             continue;
@@ -277,9 +275,4 @@ void TSlurmWorkers::StopAll()
     tasks_.clear();
 }
 
-double TSlurmWorkers::Now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+double TSlurmWorkers::Now() { return MonotonicSeconds(); }
