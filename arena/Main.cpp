@@ -52,10 +52,12 @@ int main()
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return 2;
     }
-    if (!CheckSandbox(outside, "ARENA_SANDBOX=off", problem)) {
+    std::string note;
+    if (!CheckSandbox(outside, "ARENA_SANDBOX=off", problem, note)) {
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return 2;
     }
+    if (!note.empty()) std::fprintf(stderr, "arena: %s\n", note.c_str());
     if (outside.Any() && !outside.Sandboxed)
         std::fprintf(stderr, "arena: ARENA_SANDBOX=off: the seat programs run without a sandbox, with every right of this user\n");
     // ARENA_REPLAY: the series is recorded into this file, game by game. A file that cannot

@@ -168,7 +168,10 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
                               " (--force compares anyway)");
         }
     }
-    if (!CheckSandbox(options.Outside, "--no-sandbox", problem)) return Refuse(problem);
+    std::string note;
+    if (!ReadSeatLimits(options.Outside.Process, problem) || !CheckSandbox(options.Outside, "--no-sandbox", problem, note))
+        return Refuse(problem);
+    if (!note.empty()) std::fprintf(stderr, "arena-eval: %s\n", note.c_str());
     if (options.Outside.Any() && !options.Outside.Sandboxed)
         std::fprintf(stderr, "arena-eval: --no-sandbox: the seat programs run without a sandbox, with every right of this user\n");
     std::string seatFolder; // a temporary home for the seat folders, removed at the end

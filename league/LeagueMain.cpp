@@ -159,7 +159,11 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
             programs = true;
         }
     std::string problem;
-    if (!CheckSandbox(check, "--no-sandbox", problem)) return Refuse(problem);
+    std::string note;
+    if (!ReadSeatLimits(options.Outside.Process, problem)) return Refuse(problem);
+    check.Process = options.Outside.Process;
+    if (!CheckSandbox(check, "--no-sandbox", problem, note)) return Refuse(problem);
+    if (!note.empty()) std::fprintf(stderr, "arena-league: %s\n", note.c_str());
     if (programs && !options.Outside.Sandboxed)
         std::fprintf(stderr, "arena-league: --no-sandbox: the programs run without a sandbox, with every right of this user\n");
 

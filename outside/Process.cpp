@@ -12,9 +12,9 @@
 
 #include <vector>
 
-#include "outside/PidsGroup.h"
 #include "outside/Protocol.h"
 #include "outside/Sandbox.h"
+#include "outside/SeatGroup.h"
 #include "outside/ShellCommand.h"
 #include "outside/Supervisor.h"
 
@@ -197,15 +197,23 @@ private:
     bool closed_ = false;
 };
 
-// The engine's environment without the seat commands: one program has no business with
-// another's command line.
-std::vector<char*> ProgramEnvironment()
+// Without a sandbox: the engine's environment without the seat commands, for a program
+// being debugged by its own author. In a sandbox: only what SandboxEnvironment allows.
+std::vector<std::string> ProgramEnvironment(const TSeatPlace& place)
 {
-    std::vector<char*> env;
+    if (place.Sandboxed) return SandboxEnvironment(place.Folder);
+    std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
         if (std::strncmp(*e, "ARENA_SEAT_", 11) != 0) env.push_back(*e);
-    env.push_back(nullptr);
     return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> list;
+    for (auto& t : texts) list.push_back(t.data());
+    list.push_back(nullptr);
+    return list;
 }
 
 } // namespace
@@ -250,24 +258,29 @@ std::unique_ptr<TBotLink> StartProgram(int seat, const std::string& command, con
     }
     // Everything the child needs is made before fork: it must not allocate.
     const std::string shellCommand = ShellCommand(command);
-    std::vector<std::string> args = place.Sandboxed ? SandboxArguments(place.Folder, limits, shellCommand)
+    std::string missing;
+    const TSeatGroup group = place.Sandboxed ? MakeSeatGroup(limits, missing) : TSeatGroup{};
+    std::vector<std::string> args = place.Sandboxed ? SandboxArguments(place.Folder, limits, shellCommand, !group.Folders.empty())
                                                     : std::vector<std::string>{"/bin/sh", "-c", shellCommand};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env = ProgramEnvironment();
-    const std::string group = place.Sandboxed ? MakePidsGroup(limits.Processes) : std::string();
-    const std::string groupProcs = group.empty() ? group : group + "/cgroup.procs";
+    std::vector<char*> argv = Pointers(args);
+    std::vector<std::string> environment = ProgramEnvironment(place);
+    std::vector<char*> env = Pointers(environment);
+    std::vector<const char*> groupFolders, groupProcs;
+    for (const auto& f : group.Folders) groupFolders.push_back(f.c_str());
+    for (const auto& f : group.ProcsFiles) groupProcs.push_back(f.c_str());
+    groupFolders.push_back(nullptr);
+    groupProcs.push_back(nullptr);
     const std::string prefix = "[" + place.Label + "seat " + std::to_string(seat) + "] ";
     const TSupervisorPlan plan{getpid(), input[1], output[1], argv.data(), env.data(), place.Sandboxed,
-                               place.Folder.c_str(), group.c_str(), groupProcs.c_str(), status[1], errorFile,
-                               prefix.c_str(), static_cast<int>(prefix.size()), &limits};
+                               place.Folder.c_str(), groupFolders.data(), groupProcs.data(), group.CpuUsage.c_str(),
+                               group.UsageInMicroseconds, status[1], errorFile, prefix.c_str(),
+                               static_cast<int>(prefix.size()), &limits};
     const pid_t supervisor = fork();
     if (supervisor < 0) {
         error = std::string("fork: ") + std::strerror(errno);
         for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
         release();
-        if (!group.empty()) rmdir(group.c_str());
+        RemoveSeatGroup(group);
         return nullptr;
     }
     if (supervisor == 0) Supervise(plan);

@@ -12,10 +12,12 @@
 #include "outside/Link.h"
 
 struct TProcessLimits {
-    long CpuSeconds = 600;                         // per run of the program (one series)
+    long CpuSeconds = 600;                         // per run of the program (one series), for the seat as a whole
     unsigned long long AddressSpace = 2ull << 30;  // bytes, per process
     unsigned long long FileSize = 256ull << 20;    // bytes, per file it writes
-    unsigned long long TmpSize = 256ull << 20;     // bytes, its private /tmp in a sandbox
+    unsigned long long Writable = 256ull << 20;    // bytes, each of its folder, /tmp, /dev/shm, /run in a sandbox
+    long Files = 10000;                            // files and folders kept of its folder
+    unsigned long long Memory = 1ull << 30;        // bytes, all its processes and file systems together
     long Processes = 256;                          // processes and threads, in a sandbox
 };
 

@@ -95,7 +95,9 @@ std::optional<std::int16_t> ParseMove(std::string_view line)
 std::string CleanName(std::string_view line)
 {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::string name(line.substr(0, ShortString::MaxLength));
+    // Long enough for any real name, short enough for one line of a log or a table.
+    constexpr std::size_t MaxNameLength = 64;
+    std::string name(line.substr(0, MaxNameLength));
     for (char& c : name)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
     return name;

@@ -45,7 +45,7 @@ std::optional<TViewMessage> ParseViewLine(std::string_view line);
 // end; nothing for any other line.
 std::optional<std::int16_t> ParseMove(std::string_view line);
 
-// The name line cut to 255 characters, every byte outside printable ASCII replaced by "?"
+// The name line cut to 64 characters, every byte outside printable ASCII replaced by "?"
 // so that the log and the screen only ever get plain text.
 std::string CleanName(std::string_view line);
 

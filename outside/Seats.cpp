@@ -1,10 +1,12 @@
 #include "outside/Seats.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "outside/Sandbox.h"
+#include "outside/SeatGroup.h"
 
 #include "player/Registry.h"
 
@@ -33,7 +35,44 @@ std::string SeatFolder(const TOutsideConfig& config, int n)
     return fs::absolute(base / std::to_string(n)).lexically_normal().string();
 }
 
+// Every run starts in an empty folder: nothing an earlier program left (a FIFO named like
+// a file, a link to /dev/full) waits for the next. Removing never follows a link.
+bool FreshFolder(const std::string& folder, std::error_code& error)
+{
+    fs::remove_all(folder, error);
+    if (error) return false;
+    fs::create_directories(folder, error);
+    return !error;
+}
+
+// A whole number from min to max, from the environment when set.
+template <typename T>
+bool ReadNumber(const char* variable, T& value, long long min, long long max, long long unit, std::string& error)
+{
+    const char* text = std::getenv(variable);
+    if (text == nullptr || *text == '\0') return true;
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || number < min || number > max) {
+        error = std::string(variable) + " must be a whole number from " + std::to_string(min) + " to " +
+                std::to_string(max) + ", not \"" + text + "\"";
+        return false;
+    }
+    value = static_cast<T>(number * unit);
+    return true;
+}
+
 } // namespace
+
+bool ReadSeatLimits(TProcessLimits& limits, std::string& error)
+{
+    return ReadNumber("ARENA_SEAT_CPU_S", limits.CpuSeconds, 1, 86400, 1, error) &&
+           ReadNumber("ARENA_SEAT_MEMORY_MB", limits.Memory, 16, 1 << 20, 1 << 20, error) &&
+           ReadNumber("ARENA_SEAT_DISK_MB", limits.Writable, 1, 1 << 20, 1 << 20, error) &&
+           ReadNumber("ARENA_SEAT_FILES", limits.Files, 1, 10000000, 1, error) &&
+           ReadNumber("ARENA_SEAT_PROCESSES", limits.Processes, 1, 100000, 1, error);
+}
 
 bool TOutsideConfig::Any() const
 {
@@ -74,19 +113,27 @@ bool ReadOutsideEnvironment(TOutsideConfig& config, std::string& error)
         }
         config.Sandboxed = value == "on";
     }
-    return ReadLimit("ARENA_MOVE_MS", config.Limits.MoveMs, error) &&
+    return ReadSeatLimits(config.Process, error) && ReadLimit("ARENA_MOVE_MS", config.Limits.MoveMs, error) &&
            ReadLimit("ARENA_START_MS", config.Limits.StartMs, error) &&
            ReadLimit("ARENA_HANG_MS", config.Limits.HangMs, error) &&
            ReadLimit("ARENA_END_MS", config.Limits.EndMs, error);
 }
 
-bool CheckSandbox(const TOutsideConfig& config, const char* offSetting, std::string& error)
+bool CheckSandbox(const TOutsideConfig& config, const char* offSetting, std::string& error, std::string& note)
 {
+    note.clear();
     if (!config.Any() || !config.Sandboxed) return true;
     std::string why;
-    if (SandboxWorks(why)) return true;
-    error = SandboxRemedy(why, offSetting);
-    return false;
+    if (!SandboxWorks(why)) {
+        error = SandboxRemedy(why, offSetting);
+        return false;
+    }
+    std::string missing;
+    RemoveSeatGroup(MakeSeatGroup(config.Process, missing));
+    if (!missing.empty())
+        note = "no control group for the seat programs (" + missing +
+               "): their limits of memory, CPU time and processes hold per process, not per seat";
+    return true;
 }
 
 bool ParseSeatAssignment(std::string_view text, TOutsideConfig& config, std::string& error)
@@ -110,8 +157,7 @@ bool SeatOutsidePrograms(const TOutsideConfig& config, std::string& error)
         if (config.Command[n].empty()) continue;
         TSeatPlace place{config.Sandboxed, SeatFolder(config, n), config.ErrorFiles[n], config.Label};
         std::error_code made;
-        fs::create_directories(place.Folder, made);
-        if (made) {
+        if (!FreshFolder(place.Folder, made)) {
             error = "seat " + std::to_string(n) + ": cannot make the folder " + place.Folder + ": " + made.message();
             return false;
         }
@@ -140,7 +186,7 @@ bool CheckOutsidePrograms(const TOutsideConfig& config, std::string& error)
         if (config.Command[n].empty()) continue;
         TSeatPlace place{config.Sandboxed, SeatFolder(config, n), "", config.Label};
         std::error_code made;
-        fs::create_directories(place.Folder, made);
+        FreshFolder(place.Folder, made);
         auto link = made ? nullptr : StartProgram(n, config.Command[n], config.Process, place, error);
         if (!link) {
             error = "seat " + std::to_string(n) + ": " + (made ? "cannot make the folder " + place.Folder : error);

@@ -26,13 +26,19 @@ struct TOutsideConfig {
 };
 
 // ARENA_SEAT_1 .. ARENA_SEAT_4 (a command; empty counts as unset), ARENA_MOVE_MS,
-// ARENA_START_MS, ARENA_HANG_MS, ARENA_END_MS and ARENA_SANDBOX ("on" or "off"). False with the reason
+// ARENA_START_MS, ARENA_HANG_MS, ARENA_END_MS, ARENA_SANDBOX ("on" or "off") and the seat
+// limits (ReadSeatLimits). False with the reason
 // for a malformed value and for ARENA_SEAT_5 .. ARENA_SEAT_8 (the hunters always stay).
 bool ReadOutsideEnvironment(TOutsideConfig& config, std::string& error);
 
 // Before anything starts: false with what to do when the configured seats need a sandbox
-// and none can be made here. offSetting names the switch ("ARENA_SANDBOX=off").
-bool CheckSandbox(const TOutsideConfig& config, const char* offSetting, std::string& error);
+// and none can be made here. offSetting names the switch ("ARENA_SANDBOX=off"). `note` is
+// one line to show when the sandbox works without a control group per seat.
+bool CheckSandbox(const TOutsideConfig& config, const char* offSetting, std::string& error, std::string& note);
+
+// The seat limits from ARENA_SEAT_CPU_S, ARENA_SEAT_MEMORY_MB, ARENA_SEAT_DISK_MB,
+// ARENA_SEAT_FILES and ARENA_SEAT_PROCESSES; false with the reason for a malformed value.
+bool ReadSeatLimits(TProcessLimits& limits, std::string& error);
 
 // The text of an option "N=COMMAND" with N from 1 to 4.
 bool ParseSeatAssignment(std::string_view text, TOutsideConfig& config, std::string& error);

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "outside/KeptFolder.h"
 #include "outside/Process.h"
 
 namespace {
@@ -19,6 +20,7 @@ namespace {
 constexpr int RelayIn = 3; // the supervisor's end of the program's standard error
 constexpr int StatusOut = 4; // the program's wait status for the engine
 constexpr int ErrorFile = 5; // the program's standard error as a file, when there is one
+constexpr int KeptFd = 6; // the sandbox's folder
 constexpr int RelayLine = 1024;
 
 volatile sig_atomic_t Program = 0;
@@ -26,6 +28,8 @@ int ProgramStatus = 0;
 bool Reaped = false;
 int ErrorTarget = STDERR_FILENO;
 const TSupervisorPlan* Plan = nullptr;
+int KeptFrom = -1; // the sandbox's folder, open, to keep what is in it
+long ErrorDropped = 0;
 
 void Nap() { const timespec t{0, 2000000}; nanosleep(&t, nullptr); }
 
@@ -75,14 +79,57 @@ void EndDescendants()
     }
 }
 
-// A pids group empties once the sandbox's processes are gone; then it can be removed.
+// A control group empties once the sandbox's processes are gone; then it can be removed.
 void EndControlGroup()
 {
-    if (Plan == nullptr || Plan->Group[0] == '\0') return;
-    for (int round = 0; round < 2500 && rmdir(Plan->Group) != 0 && errno == EBUSY; ++round) {
-        KillListed(Plan->GroupProcs);
-        Nap();
+    if (Plan == nullptr) return;
+    for (int g = 0; Plan->GroupFolders[g] != nullptr; ++g)
+        for (int round = 0; round < 2500 && rmdir(Plan->GroupFolders[g]) != 0 && errno == EBUSY; ++round) {
+            KillListed(Plan->GroupProcs[g]);
+            Nap();
+        }
+}
+
+void WriteAll(int fd, const char* data, std::size_t size);
+
+// Appends the decimal digits of value at `at`; returns the new end.
+char* Decimal(char* at, long value)
+{
+    char digits[24];
+    int length = 0;
+    do digits[length++] = static_cast<char>('0' + value % 10);
+    while ((value /= 10) > 0);
+    while (length > 0) *at++ = digits[--length];
+    return at;
+}
+
+// One line after the program's own: prefix, text, a number, more text.
+void Notice(const char* text, long number, const char* more)
+{
+    char line[512];
+    char* at = line;
+    if (ErrorTarget == STDERR_FILENO) {
+        std::memcpy(at, Plan->Prefix, static_cast<std::size_t>(Plan->PrefixLength));
+        at += Plan->PrefixLength;
     }
+    at = std::strcpy(at, text) + std::strlen(text);
+    at = Decimal(at, number);
+    at = std::strcpy(at, more) + std::strlen(more);
+    *at++ = '\n';
+    WriteAll(ErrorTarget, line, static_cast<std::size_t>(at - line));
+}
+
+// What the program wrote in its folder stays for its author: copied out of the sandbox,
+// or, without one, cleared of what no author needs and what could trap the next run.
+void KeepFolder()
+{
+    if (Plan == nullptr || Plan->Folder[0] == '\0') return;
+    const TKeptCount count = KeptFrom >= 0 ? CopyKeptFolder(KeptFrom, Plan->Folder, Plan->Limits->Files)
+                                           : PruneKeptFolder(Plan->Folder, Plan->Limits->Files);
+    if (KeptFrom >= 0) close(KeptFrom);
+    KeptFrom = -1;
+    if (count.Dropped > 0)
+        Notice("arena: ", count.Dropped, " entries of its folder not kept (links, pipes, sockets, devices, or past the file limit)");
 }
 
 // The group is the supervisor, the program and whatever the program started. Without a
@@ -92,6 +139,9 @@ void EndControlGroup()
     if (Program > 0) kill(Program, SIGKILL);
     EndDescendants();
     EndControlGroup();
+    if (ErrorDropped > 0) Notice("arena: ", ErrorDropped, " more bytes of standard error dropped (at most 1 MiB a run)");
+    ErrorDropped = 0;
+    KeepFolder();
     if (getpgrp() == getpid()) kill(0, SIGKILL);
     _exit(1);
 }
@@ -137,19 +187,48 @@ void SetLimit(int resource, unsigned long long value)
     setrlimit(resource, &limit);
 }
 
-// Joins the pids group: the pid in decimal into its cgroup.procs.
-bool JoinGroup(const char* procs)
+// Joins the seat's control group: the pid in decimal into each cgroup.procs.
+bool JoinGroup(const char* const* procs)
 {
-    if (procs[0] == '\0') return true;
     char text[24];
-    int length = 0;
-    char digits[24];
-    for (long pid = getpid(); pid > 0; pid /= 10) digits[length++] = static_cast<char>('0' + pid % 10);
-    for (int i = 0; i < length; ++i) text[i] = digits[length - 1 - i];
-    const int fd = open(procs, O_WRONLY | O_CLOEXEC);
-    const bool joined = fd >= 0 && write(fd, text, static_cast<std::size_t>(length)) == length;
-    if (fd >= 0) close(fd);
-    return joined;
+    const int length = static_cast<int>(Decimal(text, getpid()) - text);
+    for (int g = 0; procs[g] != nullptr; ++g) {
+        const int fd = open(procs[g], O_WRONLY | O_CLOEXEC);
+        const bool joined = fd >= 0 && write(fd, text, static_cast<std::size_t>(length)) == length;
+        if (fd >= 0) close(fd);
+        if (!joined) return false;
+    }
+    return true;
+}
+
+// The CPU time the seat's group has used, in the unit of its file; -1 when unknown.
+long long GroupCpuTime(const TSupervisorPlan& plan)
+{
+    if (plan.CpuUsage[0] == '\0') return -1;
+    const int fd = open(plan.CpuUsage, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[1024];
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return -1;
+    text[n] = '\0';
+    const char* at = text;
+    if (plan.UsageInMicroseconds) {
+        at = std::strstr(text, "usage_usec ");
+        if (at == nullptr) return -1;
+        at += 11;
+    }
+    long long value = 0;
+    for (; *at >= '0' && *at <= '9'; ++at) value = value * 10 + (*at - '0');
+    return value;
+}
+
+// Whether the seat as a whole has used up its CPU time, all its processes together.
+bool CpuSpent(const TSupervisorPlan& plan)
+{
+    const long long used = GroupCpuTime(plan);
+    const long long unit = plan.UsageInMicroseconds ? 1000000LL : 1000000000LL;
+    return used >= 0 && used >= plan.Limits->CpuSeconds * unit;
 }
 
 // In a sandbox the program gets its input and output through arena-seat-init on
@@ -211,44 +290,114 @@ void SendLink(int courier, int input, int output)
 
 void NoteChild(int) {} // only cuts the relay's wait short
 
-// Copies the program's standard error to the engine's, a prefix before every line. A line
-// longer than the buffer is cut into several prefixed lines. Returns when the program has
-// ended (true; what it wrote before is passed on) or has closed its standard error (false),
-// whichever comes first: something the program started may keep standard error open.
+// Appends one byte of standard error to the line as text: a control byte (escape
+// sequences, carriage return, terminal queries, C1 controls in UTF-8) shows as \xNN and
+// never reaches a terminal as what it is.
+int Visible(char* line, int used, unsigned char byte, unsigned char& held)
+{
+    static const char hex[] = "0123456789abcdef";
+    auto escaped = [&](unsigned char b) {
+        line[used++] = '\\';
+        line[used++] = 'x';
+        line[used++] = hex[b >> 4];
+        line[used++] = hex[b & 15];
+    };
+    if (held != 0) {
+        // A UTF-8 C1 control is 0xc2 and 0x80..0x9f.
+        if (byte >= 0x80 && byte <= 0x9f) {
+            escaped(held);
+            escaped(byte);
+            held = 0;
+            return used;
+        }
+        line[used++] = static_cast<char>(held);
+        held = 0;
+    }
+    if (byte == 0xc2) held = byte;
+    else if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7f) escaped(byte);
+    else line[used++] = static_cast<char>(byte);
+    return used;
+}
+
+// Copies the program's standard error to the engine's, a prefix before every line, as
+// text (Visible) and at most ErrorCap bytes. A line longer than the buffer is cut into
+// several prefixed lines. Every second the seat's CPU time is looked at; a seat past its
+// limit is ended as if by SIGXCPU. Returns when the program has ended (true; what it wrote
+// before is passed on) or has closed its standard error (false), whichever comes first:
+// something the program started may keep standard error open.
 bool Relay(const TSupervisorPlan& plan, pid_t program, const sigset_t& waiting)
 {
-    char line[RelayLine + 1];
+    char line[RelayLine + 16];
     // A file of its own needs no prefix: every line there is the program's.
     const int start = plan.ErrorOut >= 0 ? 0 : plan.PrefixLength;
     std::memcpy(line, plan.Prefix, static_cast<std::size_t>(start));
     int used = start;
+    unsigned char held = 0;
+    long passed = 0;
     char chunk[4096];
     bool ended = false;
+    const timespec second{1, 0};
     for (bool last = false; !last;) {
         if (!ended && waitpid(program, &ProgramStatus, WNOHANG) == program) ended = Reaped = true;
+        if (!ended && CpuSpent(plan)) {
+            kill(program, SIGKILL);
+            while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            ProgramStatus = SIGXCPU; // a wait status: ended by that signal
+            ended = Reaped = true;
+        }
         last = ended; // after the end, one more look at what is already written
         pollfd p{RelayIn, POLLIN, 0};
         const timespec now{0, 0};
-        const int ready = ppoll(&p, 1, ended ? &now : nullptr, &waiting);
+        const int ready = ppoll(&p, 1, ended ? &now : plan.CpuUsage[0] != '\0' ? &second : nullptr, &waiting);
         if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0 && !ended) continue;
         if (ready <= 0) break;
         const ssize_t n = read(RelayIn, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         for (ssize_t i = 0; i < n; ++i) {
-            line[used++] = chunk[i];
-            if (chunk[i] == '\n' || used == RelayLine) {
+            if (passed >= ErrorCap) {
+                ++ErrorDropped;
+                continue;
+            }
+            ++passed;
+            used = Visible(line, used, static_cast<unsigned char>(chunk[i]), held);
+            if (chunk[i] == '\n' || used >= RelayLine) {
                 if (chunk[i] != '\n') line[used++] = '\n';
                 WriteAll(ErrorTarget, line, static_cast<std::size_t>(used));
                 used = start;
             }
         }
     }
+    if (held != 0) line[used++] = static_cast<char>(held);
     if (used > start) {
         line[used++] = '\n';
         WriteAll(ErrorTarget, line, static_cast<std::size_t>(used));
     }
     return ended;
+}
+
+// The sandbox's folder, handed back by arena-seat-init before the program starts.
+int ReceiveFolder(int courier)
+{
+    char byte;
+    iovec data{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t n;
+    do n = recvmsg(courier, &message, MSG_CMSG_CLOEXEC);
+    while (n < 0 && errno == EINTR);
+    const cmsghdr* header = CMSG_FIRSTHDR(&message);
+    if (n != 1 || header == nullptr || header->cmsg_type != SCM_RIGHTS || header->cmsg_len != CMSG_LEN(sizeof(int)))
+        return -1;
+    int fd;
+    std::memcpy(&fd, CMSG_DATA(header), sizeof fd);
+    return fd;
 }
 
 } // namespace
@@ -286,7 +435,14 @@ void Supervise(const TSupervisorPlan& plan)
     if (program < 0) EndGroup(0);
     if (program == 0) RunProgram(plan, self, errors[1], courier[1]);
     Program = program;
-    if (plan.Sandboxed) SendLink(courier[0], plan.Input, plan.Output);
+    if (plan.Sandboxed) {
+        SendLink(courier[0], plan.Input, plan.Output);
+        // Only the sandbox holds the other end now: a sandbox that fails before its folder
+        // is handed back closes it, and the wait ends.
+        close(courier[1]);
+        KeptFrom = ReceiveFolder(courier[0]);
+        close(courier[0]);
+    }
     // Only standard error and the relay stay open here: the engine keeps the program's
     // input and output to itself, so it sees them close when the program ends.
     // Out of the way first, so no descriptor is overwritten before it is moved.
@@ -294,11 +450,16 @@ void Supervise(const TSupervisorPlan& plan)
     const int status = fcntl(plan.Status, F_DUPFD, 10);
     const int errorFile = plan.ErrorOut >= 0 ? fcntl(plan.ErrorOut, F_DUPFD, 10) : -1;
     if (relay < 0 || status < 0 || dup2(relay, RelayIn) < 0 || dup2(status, StatusOut) < 0) EndGroup(0);
+    const int kept = KeptFrom >= 0 ? fcntl(KeptFrom, F_DUPFD, 10) : -1;
+    KeptFrom = -1;
     if (errorFile >= 0) {
         if (dup2(errorFile, ErrorFile) < 0) EndGroup(0);
         ErrorTarget = ErrorFile;
     }
-    CloseFrom(ErrorFile + 1);
+    if (errorFile < 0) close(ErrorFile);
+    if (kept >= 0 && dup2(kept, KeptFd) >= 0) KeptFrom = KeptFd;
+    else close(KeptFd);
+    CloseFrom(KeptFd + 1);
     close(STDIN_FILENO);
     close(STDOUT_FILENO);
 

@@ -1,0 +1,126 @@
+#include "outside/SeatGroup.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "outside/Process.h"
+
+namespace {
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+bool Write(const std::string& file, const std::string& value)
+{
+    std::ofstream out(file);
+    out << value << '\n';
+    out.close();
+    return static_cast<bool>(out);
+}
+
+struct THierarchies {
+    std::string V1[4]; // pids, memory, cpu, cpuacct
+    std::string V2;    // the cgroup2 root with all of them handed down, if any
+};
+
+const char* const Controllers[4] = {"pids", "memory", "cpu", "cpuacct"};
+
+THierarchies FindHierarchies()
+{
+    THierarchies found;
+    std::ifstream mounts("/proc/self/mounts");
+    for (std::string line; std::getline(mounts, line);) {
+        std::istringstream fields(line);
+        std::string device, where, type, options;
+        fields >> device >> where >> type >> options;
+        if (type == "cgroup") {
+            std::istringstream words(options);
+            for (std::string word; std::getline(words, word, ',');)
+                for (int c = 0; c < 4; ++c)
+                    if (word == Controllers[c] && found.V1[c].empty()) found.V1[c] = where;
+        } else if (type == "cgroup2" && found.V2.empty()) {
+            std::ifstream subtree(where + "/cgroup.subtree_control");
+            std::string text((std::istreambuf_iterator<char>(subtree)), std::istreambuf_iterator<char>());
+            std::istringstream words(text);
+            int handed = 0;
+            for (std::string word; words >> word;) handed += word == "pids" || word == "memory" || word == "cpu";
+            if (handed == 3) found.V2 = where;
+        }
+    }
+    return found;
+}
+
+std::string NewName()
+{
+    static std::atomic<int> made{0};
+    return "arena-seat-" + std::to_string(getpid()) + "-" + std::to_string(made.fetch_add(1));
+}
+
+} // namespace
+
+TSeatGroup MakeSeatGroup(const TProcessLimits& limits, std::string& missing)
+{
+    TSeatGroup group;
+    missing.clear();
+    if (geteuid() != 0) {
+        missing = "only root can make one";
+        return group;
+    }
+    const THierarchies found = FindHierarchies();
+    const std::string name = NewName();
+    const std::string memory = std::to_string(limits.Memory);
+    const std::string period = "100000";
+    auto make = [&](const std::string& base) -> std::string {
+        const std::string folder = base + "/" + name;
+        if (mkdir(folder.c_str(), 0755) != 0) return {};
+        group.Folders.push_back(folder);
+        group.ProcsFiles.push_back(folder + "/cgroup.procs");
+        return folder;
+    };
+    bool ok = true;
+    if (found.V1[1].empty() && !found.V2.empty()) {
+        const std::string folder = make(found.V2);
+        ok = !folder.empty() && Write(folder + "/pids.max", std::to_string(limits.Processes)) &&
+             Write(folder + "/memory.max", memory) && Write(folder + "/cpu.max", period + " " + period);
+        if (ok && Exists(folder + "/memory.swap.max")) ok = Write(folder + "/memory.swap.max", "0");
+        group.CpuUsage = folder + "/cpu.stat";
+        group.UsageInMicroseconds = true;
+    } else {
+        for (int c = 0; c < 4; ++c) {
+            if (found.V1[c].empty()) {
+                missing += (missing.empty() ? "no " : ", no ") + std::string(Controllers[c]) + " controller";
+                continue;
+            }
+            // cpu and cpuacct may share one hierarchy: one folder serves both.
+            const std::string existing = found.V1[c] + "/" + name;
+            const std::string folder = Exists(existing) ? existing : make(found.V1[c]);
+            if (folder.empty()) {
+                ok = false;
+                break;
+            }
+            if (c == 0) ok = Write(folder + "/pids.max", std::to_string(limits.Processes));
+            if (c == 1) {
+                ok = Write(folder + "/memory.limit_in_bytes", memory);
+                if (ok && Exists(folder + "/memory.memsw.limit_in_bytes"))
+                    ok = Write(folder + "/memory.memsw.limit_in_bytes", memory);
+            }
+            if (c == 2) ok = Write(folder + "/cpu.cfs_period_us", period) && Write(folder + "/cpu.cfs_quota_us", period);
+            if (c == 3) group.CpuUsage = folder + "/cpuacct.usage";
+            if (!ok) break;
+        }
+    }
+    if (!ok) {
+        RemoveSeatGroup(group);
+        group = TSeatGroup{};
+        missing = "the control group could not be set up";
+    }
+    return group;
+}
+
+void RemoveSeatGroup(const TSeatGroup& group)
+{
+    for (const auto& folder : group.Folders) rmdir(folder.c_str());
+}
