@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "player/WebText.h"
+
 namespace {
 
 constexpr double Width = 640, Height = 420;
@@ -21,21 +23,6 @@ std::string Label(double v)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", std::fabs(v) < 1e-9 ? 0.0 : v);
     return buf;
-}
-
-std::string Escape(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string Fill(int seat)
@@ -127,7 +114,7 @@ std::string PlotSvg(const TSummary& all, const TSummary* before, bool hunters)
         }
         const double ly = Top + plotH + 14;
         svg += "<text transform=\"translate(" + Num(cx + 4) + "," + Num(ly) + ") rotate(-35)\" text-anchor=\"end\">" +
-               std::to_string(s.Seat) + " " + Escape(s.Name) + "</text>\n";
+               std::to_string(s.Seat) + " " + HtmlEscaped(s.Name) + "</text>\n";
     }
     // The zero line and the frame of the plot.
     svg += "<line x1=\"" + Num(Left) + "\" y1=\"" + Num(y(0)) + "\" x2=\"" + Num(Width - Right) + "\" y2=\"" + Num(y(0)) +
@@ -138,5 +125,3 @@ std::string PlotSvg(const TSummary& all, const TSummary* before, bool hunters)
            (before ? "seat (pale, left: the earlier run; right: this run)" : "seat") + "</text>\n";
     return svg + "</svg>\n";
 }
-
-std::string SvgText(const std::string& text) { return Escape(text); }

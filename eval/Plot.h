@@ -10,6 +10,3 @@ std::string PlotSvg(const TSummary& summary);
 // With an earlier run (--compare), each seat gets two bars side by side: the earlier mean,
 // paler, on the left and this run's on the right. Without hunters, seats 5 to 8 are left out.
 std::string PlotSvg(const TSummary& summary, const TSummary* before, bool hunters);
-
-// Text escaped for an SVG element or attribute.
-std::string SvgText(const std::string& text);

@@ -1,12 +1,12 @@
 #include "league/Report.h"
 
-#include "eval/Plot.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
+
+#include "player/WebText.h"
 
 using nlohmann::ordered_json;
 
@@ -155,7 +155,7 @@ std::string LeaguePlotSvg(const std::vector<TEntrant>& entrants, const std::vect
         const double mu = s.Rating.Mu, sd = s.Rating.Sigma;
         const char* fill = static_cast<int>(i) < k ? "#9ecae1" : "#d9d9d9";
         svg += "<text x=\"" + num(left - 8) + "\" y=\"" + num(y + 13) + "\" text-anchor=\"end\">" + std::to_string(i + 1) +
-               ". " + SvgText(entrants[static_cast<std::size_t>(order[i])].Name) + "</text>\n";
+               ". " + HtmlEscaped(entrants[static_cast<std::size_t>(order[i])].Name) + "</text>\n";
         svg += "<rect x=\"" + num(x(mu - 3 * sd)) + "\" y=\"" + num(y + 4) + "\" width=\"" + num(x(mu + 3 * sd) - x(mu - 3 * sd)) +
                "\" height=\"10\" fill=\"" + fill + "\"/>\n";
         svg += "<rect x=\"" + num(x(mu - Z95 * sd)) + "\" y=\"" + num(y + 4) + "\" width=\"" +

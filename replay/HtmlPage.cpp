@@ -1,5 +1,7 @@
 #include "replay/HtmlPage.h"
 
+#include "player/WebText.h"
+
 namespace {
 
 // The page shows the recorded frames exactly (palette and indexed pixels, each turn's
@@ -233,18 +235,4 @@ document.addEventListener("keydown", e => { if (["ArrowUp", "ArrowDown", "ArrowL
 
 } // namespace
 
-std::string ReplayPage(const std::string& dataJson)
-{
-    // "</" would end the script early: a name may hold anything.
-    std::string safe;
-    safe.reserve(dataJson.size());
-    for (std::size_t i = 0; i < dataJson.size(); ++i) {
-        if (dataJson[i] == '<' && i + 1 < dataJson.size() && dataJson[i + 1] == '/') {
-            safe += "<\\/";
-            ++i;
-        } else {
-            safe += dataJson[i];
-        }
-    }
-    return Head + safe + Tail;
-}
+std::string ReplayPage(const std::string& dataJson) { return Head + ScriptSafeJson(dataJson) + Tail; }

@@ -6,12 +6,17 @@
 #include "screen/Font.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
+#include "screen/ShownName.h"
 
 TSeatCache SeatCaches[9];
 
 namespace {
 
 constexpr int CellSize = 16;
+// A seat's name and the hearts after it stay in the seat's half of the row, clear of the
+// seat beside it. The hearts (three lives and the place erased after the last, 30 px
+// apart, 16 wide) reach at most 123 px past the name: 192 + 123 leaves 5 px to the middle.
+constexpr int NameWidthLimit = 192;
 const TPanelLayout Panels[5] = {
     {0, 0, 0, 0},
     {0, +1, 18, +1},    // top left
@@ -123,13 +128,14 @@ void UpdateStatus(const TGameData& game, int seat, bool onlyChanges)
 
     BeginBatch();
     if (!onlyChanges) {
-        const int w = TextWidth(p.Name.View(), Font);
+        const std::string name = ShownName(p.Name.View(), NameWidthLimit, Font);
+        const int w = TextWidth(name, Font);
         const int heartsX = left ? w + 10 : 607 - w;
         const int heartsY = panel.BaseY - 16;
         for (int k = 0; k <= p.Lives; ++k) EraseSprite(HeartSprite, heartsX + panel.DirX * 30 * k, heartsY);
         for (int k = 0; k < p.Lives; ++k)
             DrawSpriteIn(HeartSprite, heartsX + panel.DirX * 30 * k, heartsY, FigureColourBase(seat));
-        DrawText(left ? 0 : 639 - w, panel.BaseY, p.Name.View(), Font);
+        DrawText(left ? 0 : 639 - w, panel.BaseY, name, Font);
     }
     if (!onlyChanges || p.Points != cache.Points) {
         const int scoreY = panel.BaseY + panel.DirY * 20;

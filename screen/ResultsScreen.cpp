@@ -9,10 +9,13 @@
 #include "screen/Font.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
+#include "screen/ShownName.h"
 
 namespace {
 constexpr int RevealPauses[4] = {9200, 3000, 2000, 2000};
 constexpr int FinalPause = 30000;
+// Names end at the middle of the screen; this keeps them clear of its left edge.
+constexpr int NameWidthLimit = 300;
 
 void SaveResultsScreenshot()
 {
@@ -51,7 +54,8 @@ void ShowResults()
         const TPlayerRec& p = game.Player[seat];
         const int y = 420 - 70 * i;
         BeginBatch();
-        DrawTextIn(320 - TextWidth(p.Name.View(), Font), y, p.Name.View(), Font, 16 + 5 * seat, true);
+        const std::string name = ShownName(p.Name.View(), NameWidthLimit, Font);
+        DrawTextIn(320 - TextWidth(name, Font), y, name, Font, 16 + 5 * seat, true);
         DrawTextIn(420, y, std::to_string(p.Points), Font, 16 + 5 * seat, true);
         FlushBatch();
     }

@@ -5,6 +5,7 @@
 #include "eval/Merge.h"
 #include "eval/Plot.h"
 #include "eval/SeriesResult.h"
+#include "tests/common/HostileNames.h"
 
 namespace {
 
@@ -112,6 +113,29 @@ TEST(Chart, OneBarPerSeatInItsColourWithItsInterval)
     EXPECT_EQ(bars, 5u);
     // A negative mean reaches below the zero line: the axis shows negative ticks.
     EXPECT_NE(svg.find(">-"), std::string::npos);
+}
+
+// Names are text of the picture, never markup: each shows escaped and whole.
+TEST(Chart, HostileNamesShowAsTextOnly)
+{
+    const std::vector<std::string>& names = HostileNames();
+    TSeriesResult r;
+    r.Names = names;
+    r.Totals = {std::vector<int>(names.size(), 10)};
+    const std::string svg = PlotSvg(Summarise({r}, 74));
+    const std::pair<std::string, std::string> shown[] = {
+        {"1 &lt;!--&lt;script&gt;</text>", "<!--"},
+        {"2 &lt;/script&gt;</text>", "</script"},
+        {"3 &lt;svg onload=alert(1)&gt;</text>", "<svg onload"},
+        {"4 " + names[3] + "</text>", ""},
+        {"5 " + names[4] + "</text>", ""},
+    };
+    for (const auto& [text, markup] : shown) {
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+        if (!markup.empty()) {
+            EXPECT_EQ(svg.find(markup), std::string::npos) << markup;
+        }
+    }
 }
 
 } // namespace

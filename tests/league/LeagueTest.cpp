@@ -1,6 +1,6 @@
 // The league's parts without processes: places and ratings, the balance of the rounds, the
 // adaptive schedule against round-robin on simulated entrants of known strength, journal
-// records, the files a league on Slurm shares with its tasks.
+// records, the files a league on Slurm shares with its tasks, names in the chart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,9 @@
 
 #include "league/Journal.h"
 #include "league/League.h"
+#include "league/Report.h"
 #include "league/SlurmFiles.h"
+#include "tests/common/HostileNames.h"
 
 namespace {
 
@@ -252,4 +254,30 @@ TEST(SlurmFiles, BatchesReadBackAndReportsOfAnotherLeagueAreNotTaken)
     EXPECT_EQ(ReportOfFile(key, ReportFileText(key, "game 1 ...\n")), "game 1 ...\n");
     EXPECT_EQ(ReportOfFile(LeagueKey("{\"league\":2}", "/shared/j.slurm"), ReportFileText(key, "game 1 ...\n")), std::nullopt);
     EXPECT_EQ(ReportOfFile(key, ""), std::nullopt);
+}
+
+// Names are text of the chart, never markup: each shows escaped and whole in its row.
+TEST(LeagueChart, HostileNamesShowAsTextOnly)
+{
+    const std::vector<std::string>& names = HostileNames();
+    std::vector<TEntrant> entrants;
+    std::vector<TStanding> standings;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        entrants.push_back({names[i], "true", "", static_cast<int>(i + 1)});
+        standings.emplace_back().Rating.Mu = 30.0 - static_cast<double>(i); // rows in this order
+    }
+    const std::string svg = LeaguePlotSvg(entrants, standings, 4);
+    const std::pair<std::string, std::string> shown[] = {
+        {"1. &lt;!--&lt;script&gt;</text>", "<!--"},
+        {"2. &lt;/script&gt;</text>", "</script"},
+        {"3. &lt;svg onload=alert(1)&gt;</text>", "<svg onload"},
+        {"4. " + names[3] + "</text>", ""},
+        {"5. " + names[4] + "</text>", ""},
+    };
+    for (const auto& [text, markup] : shown) {
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+        if (!markup.empty()) {
+            EXPECT_EQ(svg.find(markup), std::string::npos) << markup;
+        }
+    }
 }

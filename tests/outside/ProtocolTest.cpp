@@ -78,11 +78,12 @@ TEST(Protocol, OnlyMoveCodesZeroToEightAreAnswers)
     }
 }
 
-TEST(Protocol, NamesArePlainTextOfAtMost255Characters)
+TEST(Protocol, NamesArePlainTextOfAtMost64Characters)
 {
     EXPECT_EQ(CleanName("Beanpicker\r"), "Beanpicker");
     EXPECT_EQ(CleanName(std::string("a\0b\x1b[31m\xc3\xa9", 10)), "a?b?[31m??");
-    EXPECT_EQ(CleanName(std::string(300, 'n')), std::string(255, 'n'));
+    EXPECT_EQ(CleanName(std::string(300, 'n')), std::string(64, 'n'));
+    EXPECT_EQ(CleanName(std::string(64, 'n') + "\r"), std::string(64, 'n'));
 }
 
 TEST(Protocol, SplitterCutsLinesAnywhereAndDropsOverlongOnes)

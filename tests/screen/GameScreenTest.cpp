@@ -3,6 +3,7 @@
 
 #include "screen/RedrawList.h"
 #include "screen/GameScreen.h"
+#include "tests/common/HostileNames.h"
 #include "tests/screen/ScreenFixture.h"
 
 class GameScreenTest : public ScreenTest {
@@ -178,6 +179,39 @@ TEST_F(GameScreenTest, RightSeatsAlignNameAndScoreToTheEdge)
     DrawStatus(game, 2);
     EXPECT_EQ(RightmostIn(18 - 10, 18 + 5, 250), 638) << "name outline ends at 638";
     EXPECT_EQ(RightmostIn(38 - 10, 38 + 5, 86), 638) << "green score outline ends at 638";
+}
+
+// Whatever a seat's name, its panel (name, hearts, score, icons) stays in the seat's quarter
+// of the screen, so it never covers the seat beside it or below it.
+TEST_F(GameScreenTest, LongNamesStayInTheirSeatsQuarter)
+{
+    char widest = 'A';
+    for (char c : FontCharacters)
+        if (TextWidth(std::string(1, c), Font) > TextWidth(std::string(1, widest), Font)) widest = c;
+    std::vector<std::string> names = HostileNames();
+    names.push_back(std::string(64, widest));
+    for (int seat = 1; seat <= 4; ++seat)
+        for (const std::string& name : names) {
+            SCOPED_TRACE(testing::Message() << "seat " << seat << ": " << name);
+            const TPanelLayout& panel = PanelLayout(seat);
+            TPlayerRec& p = game.Player[seat];
+            p.Name = name;
+            p.Lives = 3;
+            p.Points = -1234;
+            p.Voracious = p.Invisible = p.Confused = p.Bricks = 1;
+            SeatCaches[seat] = TSeatCache{};
+            FillScreen(99);
+            DrawStatus(game, seat);
+            int outside = 0, nameInk = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    if (Pixel(x, y) == 99) continue;
+                    outside += (x < 320) != (panel.DirX > 0) || (y < 240) != (panel.DirY > 0);
+                    nameInk += Pixel(x, y) >= 251 && std::abs(y - panel.BaseY) <= 13;
+                }
+            EXPECT_EQ(outside, 0);
+            EXPECT_GT(nameInk, 0) << "the name still shows";
+        }
 }
 
 TEST_F(GameScreenTest, StatusIconsAppearAndGoOnChangesOnly)

@@ -130,6 +130,30 @@ TEST_F(ResultsScreenTest, NegativeScoreShowsItsMinusSign)
     EXPECT_EQ(width, TextWidth("-7", Font));
 }
 
+// A long name is cut where it is drawn and still ends at the middle: it starts on the screen.
+TEST_F(ResultsScreenTest, LongNamesStartOnTheScreen)
+{
+    SetPoints({1, 2, 3, 4});
+    for (int s = 1; s <= 4; ++s) game.Player[s].Name = std::string(64, 'G');
+    std::vector<std::pair<int, int>> rows; // leftmost and rightmost name pixel of each row
+    SetDelayHook([&](int) {
+        if (!rows.empty() || SeatOnRow(140) == 0) return; // until the last row shows
+        for (int row : {350, 280, 210, 140}) {
+            int left = 640, right = -1;
+            for (int y = row - 13; y <= row + 5; ++y)
+                for (int x = 0; x < 400; ++x) // the points start at 420, with their outline at 419
+                    if (Pixel(x, y) >= 21 && Pixel(x, y) <= 40) left = std::min(left, x), right = std::max(right, x);
+            rows.emplace_back(left, right);
+        }
+    });
+    ShowResults();
+    ASSERT_EQ(rows.size(), 4u);
+    for (const auto& [left, right] : rows) {
+        EXPECT_GT(left, 0);
+        EXPECT_EQ(right, 319);
+    }
+}
+
 TEST_F(ResultsScreenTest, LoadsTheTextColoursIntoTheFigureRegisters)
 {
     // The text pictures are read from the working directory; without them the
