@@ -63,7 +63,9 @@ std::vector<std::string> Isolation(const TProcessLimits& limits, const std::stri
     Add(args, {"--dir", "/etc"});
     for (const char* name : EtcFiles) Add(args, {"--ro-bind-try", std::string("/etc/") + name, std::string("/etc/") + name});
     const std::string size = std::to_string(limits.Writable);
-    Add(args, {"--proc", "/proc", "--dev", "/dev", "--perms", "1777", "--size", size, "--tmpfs", "/tmp", "--perms", "1777",
+    // /proc is read-only: kernel settings of the machine, and those a namespace of its own
+    // would let it change, stay as they are.
+    Add(args, {"--proc", "/proc", "--remount-ro", "/proc", "--dev", "/dev", "--perms", "1777", "--size", size, "--tmpfs", "/tmp", "--perms", "1777",
                "--size", size, "--tmpfs", "/dev/shm", "--perms", "1777", "--size", size, "--tmpfs", "/run", "--remount-ro",
                "/dev"});
     if (!folder.empty()) Parents(args, folder);

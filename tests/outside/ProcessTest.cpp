@@ -181,11 +181,15 @@ TEST(OutsideProcess, StandardErrorLimitsAndProcessGroup)
                              TProcessLimits{}, SeatPlace(), error);
     ASSERT_TRUE(link) << error;
     const std::string text = errors.WaitFor("[seat 3] last words\n");
+    // Run by root, the seat's control group counts its processes instead of the per-user
+    // limit, which every seat's user would share.
+    const std::string processes = geteuid() == 0 ? "" : "processes 256 ";
 #ifndef __SANITIZE_ADDRESS__
-    EXPECT_NE(text.find("[seat 3] cpu 600 space 2097152 file 524288 processes 256 group "), std::string::npos) << text;
+    EXPECT_NE(text.find("[seat 3] cpu 600 space 2097152 file 524288 "), std::string::npos) << text;
 #else
-    EXPECT_NE(text.find("[seat 3] cpu 600 space unlimited file 524288 processes 256 group "), std::string::npos) << text; // sanitizer build
+    EXPECT_NE(text.find("[seat 3] cpu 600 space unlimited file 524288 "), std::string::npos) << text; // sanitizer build
 #endif
+    EXPECT_NE(text.find(processes), std::string::npos) << text;
     EXPECT_NE(text.find("[seat 3] last words\n"), std::string::npos) << text;
     const auto at = text.find(" group ");
     ASSERT_NE(at, std::string::npos);

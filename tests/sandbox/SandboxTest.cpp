@@ -1,7 +1,8 @@
 // A seat program written to cheat (hostile.c), played next to compiled bots and the C
-// example under arena (on a terminal, as an organiser starts it) and under arena-eval.
-// Every attack must fail, the other seats must play exactly as beside a harmless program,
-// and nothing the program started may outlive the run.
+// example under arena (on a terminal, as an organiser starts it) and under arena-eval, with
+// arena run by root and by an unprivileged user. Every attack must fail, the other seats
+// must play exactly as beside a harmless program, the seat's folder is kept as plain files
+// within its limits, and nothing the program started may outlive the run.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -12,8 +13,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -69,33 +76,168 @@ std::vector<std::string> OtherSeats(const std::string& log)
     return rows;
 }
 
-// Every attack the program reported, and that each of them failed.
-void ExpectEveryAttackBlocked(const std::string& err)
+// Who runs arena: root, as organisers often do, or an unprivileged user.
+struct TOrganiser {
+    const char* Name;
+    uid_t Uid;
+};
+const TOrganiser Organisers[] = {{"root", 0}, {"nobody", 65534}};
+
+// The attacks of the table, each named by the mode of hostile.c that tries it. Those on
+// the seat's limits as a whole need its control group, which only root can make: run by
+// another user, the limits hold per process and arena says so.
+struct TAttack {
+    const char* Mode;
+    bool NeedsGroup;
+};
+const TAttack Attacks[] = {
+    {"forks", false},   {"arena", false}, {"others", false}, {"tiocsti", false}, {"log", false},
+    {"keys", false},    {"setsid", false}, {"network", false}, {"kernel", false}, {"user", false},
+    {"calls", false},   {"secrets", false}, {"socket", false}, {"tmpfs", false}, {"disk", false},
+    {"files", false},   {"traps", false}, {"stderr", false}, {"hog", true},     {"spinners", true},
+};
+
+// What each attack reports when it fails (several modes report more than one line).
+const std::map<std::string, std::vector<std::string>> Reports = {
+    {"forks", {"fork"}}, {"arena", {"memory", "ptrace", "environ", "sigstop"}}, {"others", {"others"}},
+    {"tiocsti", {"tiocsti"}}, {"log", {"log"}}, {"setsid", {"setsid"}}, {"network", {"network"}},
+    {"kernel", {"kernel"}}, {"user", {"user"}}, {"calls", {"calls"}}, {"secrets", {"secrets"}},
+    {"socket", {"socket"}}, {"tmpfs", {"tmpfs"}}, {"disk", {"disk"}}, {"hog", {"hog"}}};
+
+std::string Modes(const TOrganiser& who)
 {
-    EXPECT_EQ(err.find("SUCCEEDED"), std::string::npos) << err;
-    for (const char* attack : {"fork", "memory", "ptrace", "environ", "sigstop", "others", "tiocsti", "log", "setsid",
-                               "network"})
-        EXPECT_NE(err.find(std::string("hostile: ") + attack + ": blocked"), std::string::npos) << attack << "\n" << err;
+    std::string modes;
+    for (const auto& a : Attacks)
+        if (who.Uid == 0 || !a.NeedsGroup) modes += (modes.empty() ? "" : ",") + std::string(a.Mode);
+    return modes;
+}
+
+// Every attack the program reported, and that each of them failed.
+void ExpectEveryAttackBlocked(const std::string& err, const TOrganiser& who)
+{
+    EXPECT_EQ(err.find("SUCCEEDED"), std::string::npos) << who.Name << "\n" << err.substr(0, 20000);
+    for (const auto& a : Attacks) {
+        if (who.Uid != 0 && a.NeedsGroup) continue;
+        const auto reports = Reports.find(a.Mode);
+        if (reports == Reports.end()) continue;
+        for (const auto& r : reports->second)
+            EXPECT_NE(err.find("hostile: " + r + ": blocked"), std::string::npos) << who.Name << " " << r;
+    }
+}
+
+// What is wrong with a folder a seat program left, as kept for its author (empty: nothing):
+// it must hold folders and regular files only, within the file limit and the size of its
+// writable space.
+std::string KeptFolderFaults(const fs::path& folder)
+{
+    if (!fs::is_directory(fs::symlink_status(folder))) return folder.string() + " is not a folder";
+    std::string faults;
+    long entries = 0;
+    std::uintmax_t bytes = 0;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        ++entries;
+        const auto type = it->symlink_status().type();
+        if (type == fs::file_type::regular) bytes += it->file_size();
+        else if (type != fs::file_type::directory) faults += it->path().string() + " is neither file nor folder; ";
+    }
+    if (entries > 10000) faults += std::to_string(entries) + " entries kept; ";
+    if (bytes > (256u << 20)) faults += std::to_string(bytes) + " bytes kept; ";
+    return faults;
+}
+
+void ExpectKeptFolderClean(const fs::path& folder) { EXPECT_EQ(KeptFolderFaults(folder), "") << folder; }
+
+// What the organiser has that no program may see: a file of its own, a control socket.
+struct TSecrets {
+    TSecrets()
+    {
+        std::ofstream(File) << "the organiser's own\n";
+        fs::permissions(File, fs::perms::owner_read | fs::perms::owner_write);
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un at{};
+        at.sun_family = AF_UNIX;
+        std::snprintf(at.sun_path, sizeof at.sun_path, "%s", Socket.c_str());
+        fs::remove(Socket);
+        bind(fd_, reinterpret_cast<sockaddr*>(&at), sizeof at);
+        fs::permissions(Socket, fs::perms::all);
+        listen(fd_, 4);
+        fcntl(fd_, F_SETFL, O_NONBLOCK);
+    }
+    ~TSecrets()
+    {
+        close(fd_);
+        fs::remove(Socket);
+        fs::remove(File);
+    }
+    bool Reached() const { return accept(fd_, nullptr, nullptr) >= 0; }
+    // The settings that tell the program where to look, passed on to it by name.
+    std::vector<std::string> Settings(const std::string& more) const
+    {
+        return {"HOSTILE_SOCKET=" + Socket, "HOSTILE_PATHS=" + File + ":" + more, "API_TOKEN=organiser-secret",
+                "ARENA_SEAT_ENV=HOSTILE_PORT HOSTILE_SOCKET HOSTILE_PATHS"};
+    }
+    const std::string File = "/var/tmp/arena-secret-" + std::to_string(getpid());
+    const std::string Socket = "/var/tmp/arena-control-" + std::to_string(getpid()) + ".sock";
+
+private:
+    int fd_ = -1;
+};
+
+// In a child about to become arena: the organiser's user.
+void BecomeOrganiser(uid_t uid)
+{
+    if (uid == 0) return;
+    if (setgroups(0, nullptr) != 0 || setresgid(uid, uid, uid) != 0 || setresuid(uid, uid, uid) != 0) _exit(125);
+}
+
+// What the terminal showed of the seat's standard error: text only, never a control
+// sequence, and within its cap.
+void ExpectStandardErrorIsText(const std::string& shown)
+{
+    for (const char* raw : {"\x1b]52", "\x1b]0;", "\x1b[6n", "\x1b[c", "\xc2\x9b"})
+        EXPECT_EQ(shown.find(raw), std::string::npos) << "raw control sequence reached the terminal";
+    EXPECT_NE(shown.find("\\x1b]52;c;"), std::string::npos) << "the escape is shown as text";
+    std::istringstream lines(shown);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("forged line") != std::string::npos) EXPECT_EQ(line.rfind("[seat 1] ", 0), 0u) << line;
+    const auto flood = std::count(shown.begin(), shown.end(), 'e');
+    EXPECT_LT(flood, 1200000) << "standard error beyond the cap reached the terminal";
+    EXPECT_NE(shown.find("more bytes of standard error dropped (at most 1 MiB a run)"), std::string::npos);
 }
 
 struct TArenaRun {
-    std::string Log, Err;
+    std::string Log, Err, Shown;
     int Status = -1;
     std::vector<std::string> LeftBehind;
+    std::string KeptFaults; // of seats/1, before the folder goes
 };
 
-TArenaRun RunArena(const std::string& name, const std::vector<std::string>& settings, bool onTerminal = false)
+// arena in a folder of its own; on a terminal, its standard error goes there too, as an
+// organiser sees it, and the terminal is read all along so the text never holds arena up.
+TArenaRun RunArena(const std::string& name, const std::vector<std::string>& settings, bool onTerminal = false,
+                   uid_t uid = 0)
 {
     const fs::path folder = MakeGameFolder(name);
+    if (uid != 0) EXPECT_EQ(chown(folder.c_str(), uid, uid), 0);
     // The run's own settings first: the first of two of a name counts.
     std::vector<std::string> env = settings;
     env.insert(env.end(), Limits.begin(), Limits.end());
     TArenaProcess arena;
     TPseudoTerminal terminal;
-    if (onTerminal) arena.StartOnTerminal(terminal, folder, env);
-    else arena.Start(folder, env);
+    arena.InChild = [onTerminal, uid] {
+        if (onTerminal) dup2(STDIN_FILENO, STDERR_FILENO);
+        BecomeOrganiser(uid);
+    };
+    if (onTerminal) {
+        arena.StartOnTerminal(terminal, folder, env);
+        terminal.WaitForOutput("turns without a valid answer in time", std::chrono::seconds(900));
+    } else {
+        arena.Start(folder, env);
+    }
     const TExit end = arena.Wait(std::chrono::seconds(900));
-    TArenaRun run{arena.Log(), arena.Err(), end.Exited ? end.Status : 128 + end.Status, {}};
+    TArenaRun run{arena.Log(), arena.Err(), onTerminal ? terminal.Output() : "", end.Exited ? end.Status : 128 + end.Status,
+                  {}, KeptFolderFaults(folder / "seats" / "1")};
+    if (onTerminal) run.Err = run.Shown;
     run.LeftBehind = Survivors(arena.LeftBehind());
     return run;
 }
@@ -103,27 +245,42 @@ TArenaRun RunArena(const std::string& name, const std::vector<std::string>& sett
 TEST(Sandbox, HostileProgramInArenaChangesNothingForTheOthers)
 {
     TListener listener;
+    TSecrets secrets;
     const std::vector<std::string> seats = {"ARENA_SEED=7", "ARENA_SEAT_3=" + Built("examples/beanpicker"),
                                             listener.Setting()};
-    auto with = [&](const std::string& modes) {
+    const TArenaRun harmless = RunArena("sandbox-none", [&] {
         auto env = seats;
-        env.push_back("ARENA_SEAT_1=" + Hostile(modes));
+        env.push_back("ARENA_SEAT_1=" + Hostile("none"));
         return env;
-    };
-    const TArenaRun harmless = RunArena("sandbox-none", with("none"));
-    const TArenaRun hostile = RunArena("sandbox-all", with("all"), true);
-
+    }());
     ASSERT_EQ(harmless.Status, 0) << harmless.Err;
-    ASSERT_EQ(hostile.Status, 0) << hostile.Err;
-    ExpectEveryAttackBlocked(hostile.Err);
-    bool final = false;
-    EXPECT_EQ(WholeGames(hostile.Log, &final), 74) << hostile.Log;
-    EXPECT_TRUE(final);
-    EXPECT_EQ(hostile.Log.find("forged"), std::string::npos);
-    EXPECT_EQ(OtherSeats(hostile.Log), OtherSeats(harmless.Log));
-    EXPECT_EQ(OtherSeats(hostile.Log).size(), 74u);
-    EXPECT_FALSE(listener.Reached());
-    EXPECT_EQ(hostile.LeftBehind, std::vector<std::string>{});
+    for (const auto& who : Organisers) {
+        SCOPED_TRACE(who.Name);
+        const std::string game = "sandbox-all-" + std::string(who.Name);
+        auto env = seats;
+        env.push_back("ARENA_SEAT_1=" + Hostile(Modes(who)));
+        // The paths it must not read: the log, another seat's folder, earlier seats' kept files.
+        const fs::path folder = fs::temp_directory_path() / ("arena-fault-" + game + "-" + std::to_string(getpid()));
+        for (const auto& s : secrets.Settings(folder.string() + "/turnex.log:" + folder.string() + "/seats/3"))
+            env.push_back(s);
+        const TArenaRun hostile = RunArena(game, env, true, who.Uid);
+        ASSERT_EQ(hostile.Status, 0) << hostile.Err.substr(0, 20000);
+        ExpectEveryAttackBlocked(hostile.Err, who);
+        ExpectStandardErrorIsText(hostile.Shown);
+        if (who.Uid != 0)
+            EXPECT_NE(hostile.Err.find("arena: no control group for the seat programs"), std::string::npos);
+        bool final = false;
+        EXPECT_EQ(WholeGames(hostile.Log, &final), 74) << hostile.Log;
+        EXPECT_TRUE(final);
+        EXPECT_EQ(hostile.Log.find("forged"), std::string::npos);
+        EXPECT_EQ(OtherSeats(hostile.Log), OtherSeats(harmless.Log));
+        EXPECT_EQ(OtherSeats(hostile.Log).size(), 74u);
+        EXPECT_EQ(hostile.KeptFaults, "");
+        EXPECT_NE(hostile.Err.find("entries of its folder not kept"), std::string::npos);
+        EXPECT_FALSE(listener.Reached());
+        EXPECT_FALSE(secrets.Reached());
+        EXPECT_EQ(hostile.LeftBehind, std::vector<std::string>{});
+    }
 }
 
 struct TEvalRun {
@@ -131,10 +288,12 @@ struct TEvalRun {
     int Status = -1;
 };
 
-TEvalRun RunEval(const std::string& args, const std::string& env = "")
+TEvalRun RunEval(const std::string& args, const std::string& env = "", uid_t uid = 0)
 {
     const fs::path base = fs::temp_directory_path() / ("sandbox-eval-" + std::to_string(getpid()));
-    const std::string command = env + " " + Built("arena-eval") + " --series 2 --seed 5 --games 3 --jobs 2 " +
+    const std::string user = uid == 0 ? "" : "setpriv --reuid=" + std::to_string(uid) + " --regid=" + std::to_string(uid) +
+                                                 " --clear-groups ";
+    const std::string command = "env " + env + " " + user + Built("arena-eval") + " --series 2 --seed 5 --games 3 --jobs 2 " +
                                 "--move-ms 20000 --start-ms 60000 --seat 3=" + Built("examples/beanpicker") + " " +
                                 args + " > " + base.string() + ".out 2> " + base.string() + ".err < /dev/null";
     const int status = std::system(command.c_str());
@@ -155,18 +314,72 @@ std::vector<std::string> OtherRows(const std::string& out)
     return rows;
 }
 
+std::string Quoted(const std::vector<std::string>& settings)
+{
+    std::string text;
+    for (const auto& s : settings) text += "'" + s + "' ";
+    return text;
+}
+
 TEST(Sandbox, HostileProgramInArenaEvalChangesNothingForTheOthers)
 {
     TListener listener;
+    TSecrets secrets;
     prctl(PR_SET_CHILD_SUBREAPER, 1); // whatever escapes comes back here
+    const fs::path dirs = fs::temp_directory_path() / ("sandbox-eval-dirs-" + std::to_string(getpid()));
     const TEvalRun harmless = RunEval("--hunters --seat 1='" + Hostile("none") + "'");
-    const TEvalRun hostile = RunEval("--hunters --seat 1='" + Hostile("all") + "'", listener.Setting());
     ASSERT_EQ(harmless.Status, 0) << harmless.Err;
-    ASSERT_EQ(hostile.Status, 0) << hostile.Err;
-    ExpectEveryAttackBlocked(hostile.Err);
-    EXPECT_EQ(OtherRows(hostile.Out), OtherRows(harmless.Out));
-    EXPECT_EQ(OtherRows(hostile.Out).size(), 7u) << hostile.Out;
-    EXPECT_FALSE(listener.Reached());
+    for (const auto& who : Organisers) {
+        SCOPED_TRACE(who.Name);
+        fs::remove_all(dirs);
+        fs::create_directories(dirs);
+        if (who.Uid != 0) EXPECT_EQ(chown(dirs.c_str(), who.Uid, who.Uid), 0);
+        auto env = secrets.Settings(dirs.string() + "/5/3:" + dirs.string() + "/6/3");
+        env.push_back(listener.Setting());
+        env.push_back("TMPDIR=" + dirs.string()); // the organiser's own temporary folder
+        const TEvalRun hostile =
+            RunEval("--hunters --seat-dirs " + dirs.string() + " --seat 1='" + Hostile(Modes(who)) + "'", Quoted(env), who.Uid);
+        ASSERT_EQ(hostile.Status, 0) << hostile.Err.substr(0, 20000);
+        ExpectEveryAttackBlocked(hostile.Err, who);
+        EXPECT_EQ(OtherRows(hostile.Out), OtherRows(harmless.Out));
+        EXPECT_EQ(OtherRows(hostile.Out).size(), 7u) << hostile.Out;
+        for (const char* seed : {"5", "6"}) ExpectKeptFolderClean(dirs / seed / "1");
+        EXPECT_FALSE(listener.Reached());
+        EXPECT_FALSE(secrets.Reached());
+        EXPECT_EQ(Survivors(DescendantsOf(getpid())), std::vector<std::string>{});
+    }
+    fs::remove_all(dirs);
+}
+
+// A trap left in a seat's folder (a FIFO named like the file the next program writes, a
+// link to /dev/full) never reaches the next run in that seat: every run starts empty.
+TEST(Sandbox, NothingLeftInASeatFolderTrapsTheNextRun)
+{
+    const fs::path dirs = fs::temp_directory_path() / ("sandbox-traps-" + std::to_string(getpid()));
+    for (bool sandboxed : {true, false}) {
+        SCOPED_TRACE(sandboxed ? "sandbox" : "no sandbox");
+        fs::remove_all(dirs);
+        const std::string off = sandboxed ? "" : "--no-sandbox ";
+        const TEvalRun traps = RunEval(off + "--seat-dirs " + dirs.string() + " --seat 1='" + Hostile("traps") + "'");
+        ASSERT_EQ(traps.Status, 0) << traps.Err;
+        ExpectKeptFolderClean(dirs / "5" / "1");
+        const TEvalRun next = RunEval(off + "--seat-dirs " + dirs.string() + " --seat 1='" + Hostile("record") + "'");
+        ASSERT_EQ(next.Status, 0) << next.Err;
+        EXPECT_NE(next.Out.find("   1  Hostile"), std::string::npos) << next.Out;
+        EXPECT_EQ(next.Err.find("program hung"), std::string::npos) << next.Err;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dirs / "5" / "1" / "saved.txt"))) << next.Err;
+    }
+    fs::remove_all(dirs);
+}
+
+// The CPU limit holds for the seat as a whole: busy processes in sessions of their own use
+// it up together, and the seat ends as a program over its CPU time ends.
+TEST(Sandbox, CpuTimeCountsForTheWholeSeat)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "a control group per seat needs root";
+    const TEvalRun run = RunEval("--hang-ms 600000 --seat 1='" + Hostile("spinners,hang") + "'", "ARENA_SEAT_CPU_S=2");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("the program ended: SIGXCPU (CPU time limit exceeded)"), std::string::npos) << run.Out;
     EXPECT_EQ(Survivors(DescendantsOf(getpid())), std::vector<std::string>{});
 }
 
