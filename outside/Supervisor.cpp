@@ -136,6 +136,11 @@ void KeepFolder()
 // group of its own (never expected) only the program is ended, never the engine's group.
 [[noreturn]] void EndGroup(int)
 {
+    // The engine's SIGTERM must not cut the folder's copy short when the end has begun.
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigprocmask(SIG_BLOCK, &term, nullptr);
     if (Program > 0) kill(Program, SIGKILL);
     EndDescendants();
     EndControlGroup();

@@ -372,6 +372,22 @@ TEST(Sandbox, NothingLeftInASeatFolderTrapsTheNextRun)
     fs::remove_all(dirs);
 }
 
+// What a program writes in its folder is kept whole for its author, up to the folder's size.
+TEST(Sandbox, WhatAProgramWritesIsKeptWholeUpToItsFolderSize)
+{
+    const fs::path dirs = fs::temp_directory_path() / ("sandbox-kept-" + std::to_string(getpid()));
+    fs::remove_all(dirs);
+    const TEvalRun run = RunEval("--seat-dirs " + dirs.string() + " --seat 1='" + Hostile("disk") + "'", "ARENA_SEAT_DISK_MB=32");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find("hostile: disk: blocked (32 MiB written in its folder)"), std::string::npos) << run.Err;
+    for (const char* seed : {"5", "6"}) {
+        std::uintmax_t bytes = 0;
+        for (const auto& e : fs::directory_iterator(dirs / seed / "1")) bytes += e.file_size();
+        EXPECT_EQ(bytes, 32u << 20) << seed;
+    }
+    fs::remove_all(dirs);
+}
+
 // The CPU limit holds for the seat as a whole: busy processes in sessions of their own use
 // it up together, and the seat ends as a program over its CPU time ends.
 TEST(Sandbox, CpuTimeCountsForTheWholeSeat)
