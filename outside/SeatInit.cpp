@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +18,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "outside/PassDescriptors.h"
 #include "outside/SeatFilter.h"
 
 namespace {
@@ -29,46 +29,6 @@ constexpr int Courier = 3;
 {
     std::fprintf(stderr, "arena-seat-init: %s: %s\n", what, why ? why : std::strerror(errno));
     _exit(127);
-}
-
-// One byte with descriptors, as the supervisor sends and expects them.
-void Receive(int fds[2])
-{
-    char byte;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    ssize_t n;
-    do n = recvmsg(Courier, &message, MSG_CMSG_CLOEXEC);
-    while (n < 0 && errno == EINTR);
-    const cmsghdr* header = CMSG_FIRSTHDR(&message);
-    if (n != 1 || header == nullptr || header->cmsg_type != SCM_RIGHTS || header->cmsg_len != CMSG_LEN(2 * sizeof(int)))
-        Fail("no input and output from arena", "nothing received");
-    std::memcpy(fds, CMSG_DATA(header), 2 * sizeof(int));
-}
-
-void Send(int fd)
-{
-    char byte = 0;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    std::memset(control, 0, sizeof control);
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = SOL_SOCKET;
-    header->cmsg_type = SCM_RIGHTS;
-    header->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(header), &fd, sizeof fd);
-    while (sendmsg(Courier, &message, MSG_NOSIGNAL) < 0)
-        if (errno != EINTR) Fail("handing back the folder");
 }
 
 // Root of the host must never run the command: every id becomes the seat user's, and with
@@ -91,10 +51,10 @@ int main(int argc, char** argv)
         return 2;
     }
     int fds[2];
-    Receive(fds);
+    if (!ReceiveDescriptors(Courier, fds, 2)) Fail("no input and output from arena", "nothing received");
     const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) Fail("the working folder");
-    Send(folder);
+    if (!SendDescriptors(Courier, &folder, 1)) Fail("handing back the folder");
     close(folder);
     if (dup2(fds[0], STDIN_FILENO) < 0 || dup2(fds[1], STDOUT_FILENO) < 0) Fail("dup2");
     for (int fd : {fds[0], fds[1], Courier})

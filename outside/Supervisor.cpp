@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "outside/KeptFolder.h"
+#include "outside/PassDescriptors.h"
 #include "outside/Process.h"
 
 namespace {
@@ -271,28 +272,6 @@ bool CpuSpent(const TSupervisorPlan& plan)
     _exit(127);
 }
 
-// Hands the program's input and output to arena-seat-init in the sandbox.
-void SendLink(int courier, int input, int output)
-{
-    char byte = 0;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
-    std::memset(control, 0, sizeof control);
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = SOL_SOCKET;
-    header->cmsg_type = SCM_RIGHTS;
-    header->cmsg_len = CMSG_LEN(2 * sizeof(int));
-    const int fds[2] = {input, output};
-    std::memcpy(CMSG_DATA(header), fds, sizeof fds);
-    while (sendmsg(courier, &message, MSG_NOSIGNAL) < 0 && errno == EINTR) {
-    }
-}
-
 void NoteChild(int) {} // only cuts the relay's wait short
 
 // Appends one byte of standard error to the line as text: a control byte (escape
@@ -383,28 +362,6 @@ bool Relay(const TSupervisorPlan& plan, pid_t program, const sigset_t& waiting)
     return ended;
 }
 
-// The sandbox's folder, handed back by arena-seat-init before the program starts.
-int ReceiveFolder(int courier)
-{
-    char byte;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    ssize_t n;
-    do n = recvmsg(courier, &message, MSG_CMSG_CLOEXEC);
-    while (n < 0 && errno == EINTR);
-    const cmsghdr* header = CMSG_FIRSTHDR(&message);
-    if (n != 1 || header == nullptr || header->cmsg_type != SCM_RIGHTS || header->cmsg_len != CMSG_LEN(sizeof(int)))
-        return -1;
-    int fd;
-    std::memcpy(&fd, CMSG_DATA(header), sizeof fd);
-    return fd;
-}
-
 } // namespace
 
 void Supervise(const TSupervisorPlan& plan)
@@ -441,11 +398,13 @@ void Supervise(const TSupervisorPlan& plan)
     if (program == 0) RunProgram(plan, self, errors[1], courier[1]);
     Program = program;
     if (plan.Sandboxed) {
-        SendLink(courier[0], plan.Input, plan.Output);
+        // The program's input and output go to arena-seat-init in the sandbox.
+        const int link[2] = {plan.Input, plan.Output};
+        SendDescriptors(courier[0], link, 2);
         // Only the sandbox holds the other end now: a sandbox that fails before its folder
         // is handed back closes it, and the wait ends.
         close(courier[1]);
-        KeptFrom = ReceiveFolder(courier[0]);
+        if (!ReceiveDescriptors(courier[0], &KeptFrom, 1)) KeptFrom = -1;
         close(courier[0]);
     }
     // Only standard error and the relay stay open here: the engine keeps the program's
