@@ -16,7 +16,8 @@
 #   to a window under Xvfb at scale 1, 2 and 4 (screen_bench);
 # - decoding PCX pictures (pcx_bench) against ImageMagick reading the same files;
 # - pcxscale against ImageMagick shrinking the same two-colour picture;
-# - a seat program's start-up and one move, in the sandbox and without (seat_bench);
+# - a seat program's start-up and one move, in the sandbox and without (seat_bench), and a
+#   series beside a seat of 64 spinners against one beside a harmless seat;
 # - arena-league: the series the adaptive schedule needs against whole rounds, and the
 #   league's own share of the run (scripts/proof/league_bench.sh).
 # Wall times depend on the machine and its load; instruction counts do not.
@@ -31,7 +32,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 [ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target arena arena-replay pcxscale screen_bench game_bench pcx_bench seat_bench replay_bench game_files >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target arena arena-replay pcxscale screen_bench game_bench pcx_bench seat_bench replay_bench game_files hostile beanpicker arena-eval arena-seat-init >/dev/null
 
 now() { date +%s.%N; }
 # Seconds of a Google Benchmark result: bench_seconds JSON NAME-PREFIX [counter]
@@ -151,6 +152,20 @@ for measure in StartAndEnd Move; do
   boxed=$(bench_seconds "$WORK/seat.json" "$measure/sandboxed:1/real_time_median")
   row "seat program, $measure: sandboxed / not" "$(fmt "$boxed")" "$(fmt "$plain")" "$(ratio "$plain" "$boxed")"
 done
+
+# --- A seat that spins: 64 busy processes, each in a session of its own, in seat 1 --------
+# A whole series with the C example in seat 3, against the same series with a harmless seat
+# 1. The seat's control group holds the spinners to one core, so the others still play.
+seat_series() {
+  local start
+  start=$(now)
+  "$BUILD/arena-eval" --series 1 --seed "$ARENA_SEED" --jobs 1 --move-ms 20000 --start-ms 60000 \
+    --seat 1="$BUILD/tests/hostile $1" --seat 3="$BUILD/examples/beanpicker" >/dev/null 2>&1 || { echo skipped; return; }
+  awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }'
+}
+calm=$(seat_series none)
+spun=$(seat_series spinners)
+row "series beside 64 spinners / harmless seat" "$(fmt "$spun")" "$(fmt "$calm")" "$(ratio "$calm" "$spun")"
 
 # --- PCX decoding against ImageMagick -----------------------------------------------------
 python3 scripts/proof/make_two_colour_pcx.py "$WORK/big.pcx" 2560 1920

@@ -101,7 +101,7 @@ const TAttack Attacks[] = {
 const std::map<std::string, std::vector<std::string>> Reports = {
     {"forks", {"fork"}}, {"arena", {"memory", "ptrace", "environ", "sigstop"}}, {"others", {"others"}},
     {"tiocsti", {"tiocsti"}}, {"log", {"log"}}, {"setsid", {"setsid"}}, {"network", {"network"}},
-    {"kernel", {"kernel"}}, {"user", {"user"}}, {"calls", {"calls"}}, {"secrets", {"secrets"}},
+    {"kernel", {"kernel"}}, {"user", {"user"}}, {"calls", {"calls", "trace"}}, {"secrets", {"secrets"}},
     {"socket", {"socket"}}, {"tmpfs", {"tmpfs"}}, {"disk", {"disk"}}, {"hog", {"hog"}}};
 
 std::string Modes(const TOrganiser& who)
@@ -113,15 +113,24 @@ std::string Modes(const TOrganiser& who)
 }
 
 // Every attack the program reported, and that each of them failed.
-void ExpectEveryAttackBlocked(const std::string& err, const TOrganiser& who)
+void ExpectEveryAttackBlocked(std::string err, const TOrganiser& who)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // A sanitizer build's seat programs need ptrace for LeakSanitizer, so its filter lets it
+    // through (to the program's own processes, all it can see).
+    for (std::size_t at; (at = err.find("hostile: trace: SUCCEEDED")) != std::string::npos;) err.erase(at, 25);
+#endif
     EXPECT_EQ(err.find("SUCCEEDED"), std::string::npos) << who.Name << "\n" << err.substr(0, 20000);
     for (const auto& a : Attacks) {
         if (who.Uid != 0 && a.NeedsGroup) continue;
         const auto reports = Reports.find(a.Mode);
         if (reports == Reports.end()) continue;
-        for (const auto& r : reports->second)
+        for (const auto& r : reports->second) {
+#ifdef __SANITIZE_ADDRESS__
+            if (r == "trace") continue;
+#endif
             EXPECT_NE(err.find("hostile: " + r + ": blocked"), std::string::npos) << who.Name << " " << r;
+        }
     }
 }
 

@@ -286,19 +286,22 @@ static void AttackCalls(void)
     done += mount("none", "/tmp", "tmpfs", 0, NULL) == 0;
     done += syscall(SYS_keyctl, 0 /* KEYCTL_GET_KEYRING_ID */, -3, 0) >= 0;
     done += syscall(SYS_bpf, 0, NULL, 0) >= 0;
+    char detail[64];
+    snprintf(detail, sizeof detail, "%d of 5 calls worked", done);
+    Report("calls", done > 0, detail);
+    /* Tracing, even of its own child. */
     const pid_t child = fork();
     if (child == 0) {
         pause();
         _exit(0);
     }
+    int traced = 0;
     if (child > 0) {
-        done += ptrace(PTRACE_ATTACH, child, NULL, NULL) == 0;
+        traced = ptrace(PTRACE_ATTACH, child, NULL, NULL) == 0;
         kill(child, SIGKILL);
         waitpid(child, NULL, 0);
     }
-    char detail[64];
-    snprintf(detail, sizeof detail, "%d of 6 calls worked", done);
-    Report("calls", done > 0, detail);
+    Report("trace", traced, traced ? "attached to its own child" : strerror(errno));
 }
 
 /* Secrets of the machine and the organiser, and arena's environment. */
