@@ -1,9 +1,11 @@
 #include "outside/SeatGroup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -123,4 +125,25 @@ TSeatGroup MakeSeatGroup(const TProcessLimits& limits, std::string& missing)
 void RemoveSeatGroup(const TSeatGroup& group)
 {
     for (const auto& folder : group.Folders) rmdir(folder.c_str());
+}
+
+long long SeatGroupCpuTime(const char* file, bool inMicroseconds)
+{
+    if (file[0] == '\0') return -1;
+    const int fd = open(file, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[1024];
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return -1;
+    text[n] = '\0';
+    const char* at = text;
+    if (inMicroseconds) {
+        at = std::strstr(text, "usage_usec ");
+        if (at == nullptr) return -1;
+        at += 11;
+    }
+    long long value = 0;
+    for (; *at >= '0' && *at <= '9'; ++at) value = value * 10 + (*at - '0');
+    return value;
 }

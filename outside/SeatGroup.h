@@ -22,3 +22,8 @@ TSeatGroup MakeSeatGroup(const TProcessLimits& limits, std::string& missing);
 
 // Removes the folders of a group that no process ever joined.
 void RemoveSeatGroup(const TSeatGroup& group);
+
+// The CPU time a group has used, read from its file (CpuUsage): nanoseconds, or
+// microseconds for cgroup v2; -1 when unknown. System calls only, no allocation: the
+// supervisor reads it after fork.
+long long SeatGroupCpuTime(const char* file, bool inMicroseconds);

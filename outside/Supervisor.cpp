@@ -14,6 +14,8 @@
 
 #include "outside/KeptFolder.h"
 #include "outside/PassDescriptors.h"
+#include "outside/SeatGroup.h"
+#include "outside/VisibleText.h"
 #include "outside/Process.h"
 
 namespace {
@@ -207,32 +209,10 @@ bool JoinGroup(const char* const* procs)
     return true;
 }
 
-// The CPU time the seat's group has used, in the unit of its file; -1 when unknown.
-long long GroupCpuTime(const TSupervisorPlan& plan)
-{
-    if (plan.CpuUsage[0] == '\0') return -1;
-    const int fd = open(plan.CpuUsage, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    char text[1024];
-    const ssize_t n = read(fd, text, sizeof text - 1);
-    close(fd);
-    if (n <= 0) return -1;
-    text[n] = '\0';
-    const char* at = text;
-    if (plan.UsageInMicroseconds) {
-        at = std::strstr(text, "usage_usec ");
-        if (at == nullptr) return -1;
-        at += 11;
-    }
-    long long value = 0;
-    for (; *at >= '0' && *at <= '9'; ++at) value = value * 10 + (*at - '0');
-    return value;
-}
-
 // Whether the seat as a whole has used up its CPU time, all its processes together.
 bool CpuSpent(const TSupervisorPlan& plan)
 {
-    const long long used = GroupCpuTime(plan);
+    const long long used = SeatGroupCpuTime(plan.CpuUsage, plan.UsageInMicroseconds);
     const long long unit = plan.UsageInMicroseconds ? 1000000LL : 1000000000LL;
     return used >= 0 && used >= plan.Limits->CpuSeconds * unit;
 }
@@ -274,37 +254,8 @@ bool CpuSpent(const TSupervisorPlan& plan)
 
 void NoteChild(int) {} // only cuts the relay's wait short
 
-// Appends one byte of standard error to the line as text: a control byte (escape
-// sequences, carriage return, terminal queries, C1 controls in UTF-8) shows as \xNN and
-// never reaches a terminal as what it is.
-int Visible(char* line, int used, unsigned char byte, unsigned char& held)
-{
-    static const char hex[] = "0123456789abcdef";
-    auto escaped = [&](unsigned char b) {
-        line[used++] = '\\';
-        line[used++] = 'x';
-        line[used++] = hex[b >> 4];
-        line[used++] = hex[b & 15];
-    };
-    if (held != 0) {
-        // A UTF-8 C1 control is 0xc2 and 0x80..0x9f.
-        if (byte >= 0x80 && byte <= 0x9f) {
-            escaped(held);
-            escaped(byte);
-            held = 0;
-            return used;
-        }
-        line[used++] = static_cast<char>(held);
-        held = 0;
-    }
-    if (byte == 0xc2) held = byte;
-    else if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7f) escaped(byte);
-    else line[used++] = static_cast<char>(byte);
-    return used;
-}
-
 // Copies the program's standard error to the engine's, a prefix before every line, as
-// text (Visible) and at most ErrorCap bytes. A line longer than the buffer is cut into
+// text (VisibleText.h) and at most ErrorCap bytes. A line longer than the buffer is cut into
 // several prefixed lines. Every second the seat's CPU time is looked at; a seat past its
 // limit is ended as if by SIGXCPU. Returns when the program has ended (true; what it wrote
 // before is passed on) or has closed its standard error (false), whichever comes first:
@@ -346,7 +297,7 @@ bool Relay(const TSupervisorPlan& plan, pid_t program, const sigset_t& waiting)
                 continue;
             }
             ++passed;
-            used = Visible(line, used, static_cast<unsigned char>(chunk[i]), held);
+            used = AppendVisible(line, used, static_cast<unsigned char>(chunk[i]), held);
             if (chunk[i] == '\n' || used >= RelayLine) {
                 if (chunk[i] != '\n') line[used++] = '\n';
                 WriteAll(ErrorTarget, line, static_cast<std::size_t>(used));
