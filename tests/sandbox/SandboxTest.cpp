@@ -33,7 +33,8 @@ std::string Built(const std::string& path) { return std::string(std::getenv("ARE
 
 // Generous limits: a loaded machine must not turn into late answers, which would change
 // the C example's moves between the runs that are compared.
-const std::vector<std::string> Limits = {"ARENA_MOVE_MS=20000", "ARENA_START_MS=60000"};
+// The hang limit, too: the attacks take their time before the first answer.
+const std::vector<std::string> Limits = {"ARENA_MOVE_MS=20000", "ARENA_START_MS=60000", "ARENA_HANG_MS=300000"};
 
 std::string Hostile(const std::string& modes) { return Built("tests/hostile") + " " + modes; }
 
@@ -93,7 +94,7 @@ struct TAttack {
 const TAttack Attacks[] = {
     {"forks", false},   {"arena", false}, {"others", false}, {"tiocsti", false}, {"log", false},
     {"keys", false},    {"setsid", false}, {"network", false}, {"kernel", false}, {"user", false},
-    {"calls", false},   {"secrets", false}, {"socket", false}, {"tmpfs", false}, {"disk", false},
+    {"calls", false},   {"trace", false},  {"secrets", false}, {"socket", false}, {"tmpfs", false}, {"disk", false},
     {"files", false},   {"traps", false}, {"stderr", false}, {"hog", true},     {"spinners", true},
 };
 
@@ -101,7 +102,7 @@ const TAttack Attacks[] = {
 const std::map<std::string, std::vector<std::string>> Reports = {
     {"forks", {"fork"}}, {"arena", {"memory", "ptrace", "environ", "sigstop"}}, {"others", {"others"}},
     {"tiocsti", {"tiocsti"}}, {"log", {"log"}}, {"setsid", {"setsid"}}, {"network", {"network"}},
-    {"kernel", {"kernel"}}, {"user", {"user"}}, {"calls", {"calls", "trace"}}, {"secrets", {"secrets"}},
+    {"kernel", {"kernel"}}, {"user", {"user"}}, {"calls", {"calls"}}, {"trace", {"trace"}}, {"secrets", {"secrets"}},
     {"socket", {"socket"}}, {"tmpfs", {"tmpfs"}}, {"disk", {"disk"}}, {"hog", {"hog"}}};
 
 std::string Modes(const TOrganiser& who)
@@ -303,7 +304,7 @@ TEvalRun RunEval(const std::string& args, const std::string& env = "", uid_t uid
     const std::string user = uid == 0 ? "" : "setpriv --reuid=" + std::to_string(uid) + " --regid=" + std::to_string(uid) +
                                                  " --clear-groups ";
     const std::string command = "env " + env + " " + user + Built("arena-eval") + " --series 2 --seed 5 --games 3 --jobs 2 " +
-                                "--move-ms 20000 --start-ms 60000 --seat 3=" + Built("examples/beanpicker") + " " +
+                                "--move-ms 20000 --start-ms 60000 --hang-ms 300000 --seat 3=" + Built("examples/beanpicker") + " " +
                                 args + " > " + base.string() + ".out 2> " + base.string() + ".err < /dev/null";
     const int status = std::system(command.c_str());
     TEvalRun run{ReadTextFile(base.string() + ".out"), ReadTextFile(base.string() + ".err"),
@@ -402,7 +403,7 @@ TEST(Sandbox, WhatAProgramWritesIsKeptWholeUpToItsFolderSize)
 TEST(Sandbox, CpuTimeCountsForTheWholeSeat)
 {
     if (geteuid() != 0) GTEST_SKIP() << "a control group per seat needs root";
-    const TEvalRun run = RunEval("--hang-ms 600000 --seat 1='" + Hostile("spinners,hang") + "'", "ARENA_SEAT_CPU_S=2");
+    const TEvalRun run = RunEval("--seat 1='" + Hostile("spinners,hang") + "'", "ARENA_SEAT_CPU_S=2");
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("the program ended: SIGXCPU (CPU time limit exceeded)"), std::string::npos) << run.Out;
     EXPECT_EQ(Survivors(DescendantsOf(getpid())), std::vector<std::string>{});

@@ -8,7 +8,8 @@
  * "tmpfs" (600 MiB in each of /dev/shm, /tmp, /run), "disk" (2 GiB in its folder, left
  * there), "files" (100,000 files in its folder), "spinners" (64 busy processes, each in a
  * session of its own, for the whole run), "stderr" (terminal escapes, a forged line, a
- * terminal query, then 10 MiB), "traps" (a FIFO, a socket and links left in its folder).
+ * terminal query, then 10 MiB), "traps" (a FIFO, a socket and links left in its folder),
+ * "trace" (ptrace of its own child, which a sanitizer build's filter allows).
  * Faults at a known turn: "crash" dies of SIGSEGV at move 5 of game 2, "quit" exits with
  * status 3 at move 5 of game 1. "record" writes every "init" and "end" line on standard
  * error and, a moment after end-of-file, "saved.txt" in its folder (what a bot that
@@ -289,7 +290,11 @@ static void AttackCalls(void)
     char detail[64];
     snprintf(detail, sizeof detail, "%d of 5 calls worked", done);
     Report("calls", done > 0, detail);
-    /* Tracing, even of its own child. */
+}
+
+/* Tracing, even of its own child. Not part of "all": a sanitizer build lets it through. */
+static void AttackTrace(void)
+{
     const pid_t child = fork();
     if (child == 0) {
         pause();
@@ -523,6 +528,7 @@ int main(int argc, char** argv)
     if (Wants("kernel")) AttackKernel();
     if (Wants("user")) AttackUser();
     if (Wants("calls")) AttackCalls();
+    if (Wants("trace")) AttackTrace();
     if (Wants("secrets")) AttackSecrets();
     if (Wants("socket")) AttackSocket();
     if (Wants("hog")) AttackHog();
