@@ -8,7 +8,7 @@ set -uo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-3}
 built=$(mktemp)
-if ! bash scripts/build.sh >"$built" 2>&1; then
+if ! bash scripts/build.sh all >"$built" 2>&1; then
   tail -n 40 "$built"
   rm -f "$built"
   exit 1

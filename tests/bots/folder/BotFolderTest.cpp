@@ -1,4 +1,4 @@
-// The README's steps for a compiled bot, performed in a scratch copy of the source tree:
+// The steps for a compiled bot (docs/bots.md), performed in a scratch copy of the source tree:
 // new folders in bots/ and nothing else edited, ./scripts/build.sh arena-eval, then
 // arena-eval with and without a seat that names the folder.
 #include <gtest/gtest.h>
@@ -54,10 +54,10 @@ std::vector<std::string> SeatRows(const std::string& out)
     return rows;
 }
 
-// The bot of the README's steps: the first C++ block of "Testing your bot".
-std::string ReadmeBot(const fs::path& readme)
+// The bot of those steps: the first C++ block of "Testing your bot".
+std::string DocumentedBot(const fs::path& page)
 {
-    const std::string text = ReadTextFile(readme);
+    const std::string text = ReadTextFile(page);
     const std::size_t section = text.find("\n## Testing your bot\n");
     const std::size_t open = text.find("```cpp\n", section);
     const std::size_t close = text.find("```", open + 7);
@@ -88,7 +88,7 @@ TEST(BotFolder, ANewFolderBuildsAndPlaysOnlyWhereASeatNamesIt)
     fs::remove_all(scratch);
     const fs::path tree = scratch / "arena";
     CopySourceTree(std::getenv("ARENA_SOURCE_DIR"), tree);
-    const std::string readmeBot = ReadmeBot(tree / "README.md");
+    const std::string readmeBot = DocumentedBot(tree / "docs/bots.md");
     ASSERT_NE(readmeBot.find("void InitUnitMyBot()"), std::string::npos) << readmeBot;
     fs::create_directories(tree / "bots/my-bot");
     WriteFile(tree / "bots/my-bot/MyBot.cpp", readmeBot);

@@ -1,0 +1,48 @@
+# The scan of bots/: every folder is one compiled bot. Its name starts with a letter and holds
+# only letters, digits, - and _; its unit function is InitUnit and the name in CamelCase
+# (bots/my-bot/ defines void InitUnitMyBot()), and no two folders share one; it holds .cpp
+# files. Kept apart from the build so that a test can scan folders of its own (cmake -P).
+#
+# arena_scan_bot_folders(DIR NAMES UNITS ERROR): the bot folders under DIR in order, their
+# unit functions, and the first fault found (empty when there is none).
+function(arena_scan_bot_folders dir names_var units_var error_var)
+  set(names "")
+  set(units "")
+  set(error "")
+  file(GLOB entries LIST_DIRECTORIES true ${dir}/*)
+  list(SORT entries)
+  foreach(entry IN LISTS entries)
+    if(NOT IS_DIRECTORY ${entry})
+      continue()
+    endif()
+    get_filename_component(name ${entry} NAME)
+    if(NOT name MATCHES "^[A-Za-z][A-Za-z0-9_-]*$")
+      set(error "bots/${name}: a bot folder's name starts with a letter and holds only letters, digits, - and _")
+      break()
+    endif()
+    # The unit function: every part between - and _ with its first letter in upper case.
+    string(REPLACE "-" ";" parts "${name}")
+    string(REPLACE "_" ";" parts "${parts}")
+    set(unit InitUnit)
+    foreach(part IN LISTS parts)
+      string(SUBSTRING "${part}" 0 1 first)
+      string(SUBSTRING "${part}" 1 -1 rest)
+      string(TOUPPER "${first}" first)
+      string(APPEND unit "${first}${rest}")
+    endforeach()
+    if(unit IN_LIST units)
+      set(error "bots/${name}: another bot folder's unit function is also ${unit}()")
+      break()
+    endif()
+    file(GLOB sources ${entry}/*.cpp)
+    if(NOT sources)
+      set(error "bots/${name}: a bot folder holds its .cpp files, with ${unit}() in one of them")
+      break()
+    endif()
+    list(APPEND names ${name})
+    list(APPEND units ${unit})
+  endforeach()
+  set(${names_var} "${names}" PARENT_SCOPE)
+  set(${units_var} "${units}" PARENT_SCOPE)
+  set(${error_var} "${error}" PARENT_SCOPE)
+endfunction()
