@@ -12,6 +12,7 @@
 #include "engine/Seed.h"
 #include "outside/Seats.h"
 #include "outside/StandardDescriptors.h"
+#include "front/ExitStatus.h"
 #include "replay/Recorder.h"
 
 namespace {
@@ -24,10 +25,35 @@ public:
     void SeriesEnded(TGameData&) override { FinishOutsidePrograms(); }
 };
 
+const char* const Usage = "usage: arena (no arguments: its settings come from the environment; arena --help lists them)\n";
+
+const char* const Help =
+    "usage: arena\n"
+    "Plays one series of 74 games in the folder it is started in: it reads pcx/ and music/ there\n"
+    "and appends the scores to turnex.log. Its settings come from the environment:\n"
+    "  ARENA_SEED=N             the series' seed (default: the clock)\n"
+    "  ARENA_DISPLAY=headless   no window; ARENA_CLOCK=virtual plays without waiting\n"
+    "  ARENA_SEAT_1..4=COMMAND  a seat played by an outside program (@NAME: the bot of bots/NAME/)\n"
+    "  ARENA_MOVE_MS, ARENA_START_MS, ARENA_HANG_MS, ARENA_END_MS, ARENA_SANDBOX=off\n"
+    "  ARENA_SEAT_ENV, ARENA_SEAT_MEMORY_MB, ARENA_SEAT_CPU_S, ARENA_SEAT_PROCESSES,\n"
+    "  ARENA_SEAT_DISK_MB, ARENA_SEAT_FILES   what the seat programs get, and their limits\n"
+    "  ARENA_REPLAY=FILE        record the series for arena-replay\n"
+    "  ARENA_SCREENSHOTS=DIR    a picture of every game's end\n"
+    "Keys during a game: 0 no pause, 1..9 and - = slower, Q ends the game. See docs/running.md.\n";
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // Arguments are refused before anything starts: the show must not begin on a typo.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(Help, stdout);
+        return ExitDone;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "arena: unknown argument \"%s\"\n%s", argv[1], Usage);
+        return ExitRefused;
+    }
     OpenStandardDescriptors();
     IgnoreFileSizeSignal();
     // A bad seed is refused before anything is printed or started.
@@ -37,7 +63,7 @@ int main()
         const auto parsed = ParseSeed(text);
         if (!parsed) {
             std::fprintf(stderr, "arena: ARENA_SEED must be a decimal number from 0 to 18446744073709551615, not \"%s\"\n", text);
-            return 2;
+            return ExitRefused;
         }
         seed = *parsed;
         given = true;
@@ -50,12 +76,12 @@ int main()
     std::string problem;
     if (!ReadOutsideEnvironment(outside, problem) || !TakeNamedSeats(outside, named, problem)) {
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
-        return 2;
+        return ExitRefused;
     }
     std::string note;
     if (!CheckSandbox(outside, "ARENA_SANDBOX=off", problem, note)) {
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
-        return 2;
+        return ExitRefused;
     }
     if (!note.empty()) std::fprintf(stderr, "arena: %s\n", note.c_str());
     if (outside.Any() && !outside.Sandboxed)
@@ -67,7 +93,7 @@ int main()
         std::FILE* f = std::fopen(path, "wb");
         if (!f) {
             std::fprintf(stderr, "arena: cannot create the replay file \"%s\": %s\n", path, std::strerror(errno));
-            return 2;
+            return ExitRefused;
         }
         std::fclose(f);
         recorder = std::make_unique<TReplayRecorder>(path);
@@ -79,11 +105,11 @@ int main()
     InitModules();
     if (named.Any() && !SeatNamedBots(named, problem)) {
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
-        return 2;
+        return ExitRefused;
     }
     if (outside.Any() && !SeatOutsidePrograms(outside, problem)) {
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
-        return 2;
+        return ExitRefused;
     }
     THookList hooks;
     if (recorder) hooks.Add(*recorder);

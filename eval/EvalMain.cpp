@@ -1,5 +1,6 @@
 #include "eval/EvalMain.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "engine/AppendFile.h"
 #include "engine/Seed.h"
+#include "front/ExitStatus.h"
 #include "eval/Json.h"
 #include "eval/Merge.h"
 #include "eval/Plot.h"
@@ -25,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int BadArguments = 2;
+constexpr int BadArguments = ExitRefused;
 
 int Refuse(const std::string& message)
 {
@@ -95,7 +97,7 @@ int Merge(const TEvalOptions& options)
     bool written = true;
     if (!options.Json.empty()) written &= WriteText(options.Json, RunToJson(h, merged->All, summary));
     if (!options.Plot.empty()) written &= WriteText(options.Plot, PlotSvg(summary, nullptr, options.Hunters));
-    return written && facts.Failed.empty() ? 0 : 1;
+    return written && facts.Failed.empty() ? ExitDone : ExitFailed;
 }
 
 } // namespace
@@ -286,6 +288,6 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         fs::remove_all(seatFolder, ignored);
     }
 
-    if (outcome.Interrupted) return 128 + (signal != 0 ? signal : 2);
-    return facts.Failed.empty() && written ? 0 : 1;
+    if (outcome.Interrupted) return ExitBySignal(signal != 0 ? signal : SIGINT);
+    return facts.Failed.empty() && written ? ExitDone : ExitFailed;
 }

@@ -1,6 +1,7 @@
 #include "league/LeagueMain.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "eval/Terminal.h"
 #include "eval/TextFile.h"
 #include "eval/Workers.h"
+#include "front/ExitStatus.h"
 #include "league/Entrants.h"
 #include "league/Journal.h"
 #include "league/League.h"
@@ -36,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int BadArguments = 2;
+constexpr int BadArguments = ExitRefused;
 
 int Refuse(const std::string& message)
 {
@@ -335,6 +337,6 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
         std::error_code ignored;
         fs::remove_all(seatFolder, ignored);
     }
-    if (outcome.Interrupted) return 128 + (signal != 0 ? signal : 2);
-    return failures.empty() && written ? 0 : 1;
+    if (outcome.Interrupted) return ExitBySignal(signal != 0 ? signal : SIGINT);
+    return failures.empty() && written ? ExitDone : ExitFailed;
 }

@@ -1,3 +1,4 @@
+#include "front/ExitStatus.h"
 #include "league/SlurmTask.h"
 
 #include <cstdio>
@@ -86,7 +87,7 @@ int RunSlurmTask(const std::vector<TEntrant>& entrants, const std::string& batch
         std::error_code ignored;
         fs::remove_all(temporary, ignored);
     }
-    if (!ended) return 128 + TInterruptCatch::Signal();
+    if (!ended) return ExitBySignal(TInterruptCatch::Signal());
     if (!failure.empty()) {
         // The task's exit status tells the league how the worker ended.
         return Fail(ShellStatusOfFailure(failure), "the series ended badly: " + failure);

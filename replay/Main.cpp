@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "front/ExitStatus.h"
 #include "replay/Cursor.h"
 #include "replay/Frames.h"
 #include "replay/Html.h"
@@ -23,7 +24,7 @@ namespace {
 int Fail(const std::string& text)
 {
     std::fprintf(stderr, "arena-replay: %s\n", text.c_str());
-    return 2;
+    return ExitRefused;
 }
 
 // The game's pictures: in the working folder, as for arena, or in game/ next to the program.
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
     std::string problem;
     if (!ParseReplayOptions(std::vector<std::string>(argv + 1, argv + argc), options, problem)) {
         std::fprintf(stderr, "arena-replay: %s\n%s", problem.c_str(), ReplayUsage);
-        return 2;
+        return ExitRefused;
     }
     options.File = Absolute(options.File);
     options.Out = Absolute(options.Out);
@@ -77,12 +78,12 @@ int main(int argc, char** argv)
     if (read == TReplayRead::Bad) return Fail(options.File + ": " + problem);
     if (read == TReplayRead::CutShort) {
         std::fprintf(stderr, "arena-replay: %s: %s\n", options.File.c_str(), problem.c_str());
-        if (replay.Games.empty()) return 2;
+        if (replay.Games.empty()) return ExitRefused;
     }
     if (options.Check) {
         std::printf("seed %llu, %d seats, %zu games%s\n", static_cast<unsigned long long>(replay.Header.Seed),
                     replay.Header.Count, replay.Games.size(), replay.Finished ? ", complete" : ", cut short");
-        return read == TReplayRead::Whole ? 0 : 2;
+        return read == TReplayRead::Whole ? ExitDone : ExitRefused;
     }
     int gameIndex = 0;
     if (options.Game) {
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
             if (replay.Games[g].Number == options.Game) gameIndex = static_cast<int>(g);
         if (gameIndex < 0) return Fail("the replay holds no game " + std::to_string(options.Game));
     }
-    if (options.Trace) return WriteTrace(replay, options.Game ? gameIndex : -1, stdout) ? 0 : 2;
+    if (options.Trace) return WriteTrace(replay, options.Game ? gameIndex : -1, stdout) ? ExitDone : ExitRefused;
 
     // Everything else draws the game screen.
     const bool window = options.Frames.empty() && options.Html.empty();

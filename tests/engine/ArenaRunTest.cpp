@@ -37,10 +37,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int Run(const std::string& env)
+    int Run(const std::string& env, const std::string& args = "")
     {
         std::string cmd = "cd '" + dir.string() + "' && env ARENA_DISPLAY=headless ARENA_CLOCK=virtual PULSE_SERVER=unix:/nonexistent " +
-                          env + " '" + (build / "arena").string() + "' > out.txt 2> err.txt < /dev/null";
+                          env + " '" + (build / "arena").string() + "' " + args + " > out.txt 2> err.txt < /dev/null";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
@@ -98,6 +98,26 @@ TEST_F(ArenaRun, SeatsNamingNoSingleBotAreRefused)
         EXPECT_EQ(Run(c.env), 2) << c.env;
         EXPECT_EQ(ReadTextFile(dir / "err.txt"), c.error) << c.env;
         EXPECT_FALSE(fs::exists(dir / "turnex.log")) << c.env;
+    }
+}
+
+// arena takes no arguments: --help says where its settings come from, anything else is
+// refused with a usage line before the show starts.
+TEST_F(ArenaRun, HelpListsTheSettingsAndArgumentsAreRefused)
+{
+    ASSERT_EQ(Run("", "--help"), 0);
+    const std::string help = ReadTextFile(dir / "out.txt");
+    EXPECT_EQ(help.rfind("usage: arena\n", 0), 0u) << help;
+    for (const char* setting : {"ARENA_SEED", "ARENA_DISPLAY", "ARENA_SEAT_1..4", "ARENA_REPLAY", "ARENA_SEAT_MEMORY_MB"})
+        EXPECT_NE(help.find(setting), std::string::npos) << setting;
+    EXPECT_FALSE(fs::exists(dir / "turnex.log"));
+    for (const char* args : {"--seed 3", "-x", "play"}) {
+        EXPECT_EQ(Run("", args), 2) << args;
+        const std::string err = ReadTextFile(dir / "err.txt");
+        EXPECT_EQ(err.rfind("arena: unknown argument \"", 0), 0u) << err;
+        EXPECT_NE(err.find("\nusage: arena (no arguments"), std::string::npos) << err;
+        EXPECT_EQ(ReadTextFile(dir / "out.txt"), "") << args;
+        EXPECT_FALSE(fs::exists(dir / "turnex.log")) << args;
     }
 }
 
