@@ -1,20 +1,19 @@
 #include "bots/BotUnits.h"
 
-namespace {
-
-// Bots better known by the name they play under than by their folder.
-struct TAlias {
-    std::string_view Name, Folder;
-};
-constexpr TAlias Aliases[] = {{"bystry-vorn", "pathbot"}};
-
-} // namespace
-
 const TBotUnit* FindBotUnit(std::string_view name)
 {
-    for (const TAlias& alias : Aliases)
-        if (name == alias.Name) name = alias.Folder;
     for (const TBotUnit& unit : BotUnits())
-        if (name == unit.Name) return &unit;
+        if (name == unit.Name || (unit.Alias != nullptr && name == unit.Alias)) return &unit;
     return nullptr;
+}
+
+std::string SeatableBots()
+{
+    std::string list, aliases;
+    for (const TBotUnit& unit : BotUnits()) {
+        if (unit.Hunters) continue;
+        list += (list.empty() ? "@" : ", @") + std::string(unit.Name);
+        if (unit.Alias != nullptr) aliases += ", @" + std::string(unit.Alias) + " (= @" + unit.Name + ")";
+    }
+    return list + aliases;
 }

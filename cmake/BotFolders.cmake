@@ -1,13 +1,23 @@
 # The scan of bots/: every folder is one compiled bot. Its name starts with a letter and holds
 # only letters, digits, - and _; its unit function is InitUnit and the name in CamelCase
 # (bots/my-bot/ defines void InitUnitMyBot()), and no two folders share one; it holds .cpp
-# files. Kept apart from the build so that a test can scan folders of its own (cmake -P).
+# files. A file facts.txt in the folder says what the programs must know of the bot beyond
+# its code, one "key = value" a line (# starts a comment):
+#   seat = N        the only contestant seat (1..4) it plays from
+#   alias = NAME    another name it is known by (@NAME names the folder)
+#   hunters = yes   it registers the hunters and takes no contestant seat
+# Kept apart from the build so that a test can scan folders of its own (cmake -P).
 #
-# arena_scan_bot_folders(DIR NAMES UNITS ERROR): the bot folders under DIR in order, their
-# unit functions, and the first fault found (empty when there is none).
-function(arena_scan_bot_folders dir names_var units_var error_var)
+# arena_scan_bot_folders(DIR PREFIX): the bot folders under DIR in order in PREFIX_NAMES,
+# their unit functions in PREFIX_UNITS, seats (0: any) in PREFIX_SEATS, aliases ("-": none)
+# in PREFIX_ALIASES, hunters (0 or 1) in PREFIX_HUNTERS, and the first fault found in
+# PREFIX_ERROR (empty when there is none).
+function(arena_scan_bot_folders dir prefix)
   set(names "")
   set(units "")
+  set(seats "")
+  set(aliases "")
+  set(hunters "")
   set(error "")
   file(GLOB entries LIST_DIRECTORIES true ${dir}/*)
   list(SORT entries)
@@ -39,10 +49,50 @@ function(arena_scan_bot_folders dir names_var units_var error_var)
       set(error "bots/${name}: a bot folder holds its .cpp files, with ${unit}() in one of them")
       break()
     endif()
+    set(seat 0)
+    set(alias -)
+    set(hunter 0)
+    if(EXISTS ${entry}/facts.txt)
+      file(STRINGS ${entry}/facts.txt lines)
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "#.*" "" line "${line}")
+        string(STRIP "${line}" line)
+        if(line STREQUAL "")
+          continue()
+        elseif(line MATCHES "^seat *= *([1-4])$")
+          set(seat ${CMAKE_MATCH_1})
+        elseif(line MATCHES "^alias *= *([a-z][a-z0-9_-]*)$")
+          set(alias ${CMAKE_MATCH_1})
+        elseif(line MATCHES "^hunters *= *yes$")
+          set(hunter 1)
+        else()
+          set(error "bots/${name}/facts.txt: \"${line}\" is none of seat = 1..4, alias = name, hunters = yes")
+          break()
+        endif()
+      endforeach()
+      if(error)
+        break()
+      endif()
+    endif()
+    if(NOT alias STREQUAL "-" AND (alias IN_LIST aliases OR alias IN_LIST names))
+      set(error "bots/${name}/facts.txt: the name ${alias} is taken")
+      break()
+    endif()
     list(APPEND names ${name})
     list(APPEND units ${unit})
+    list(APPEND seats ${seat})
+    list(APPEND aliases ${alias})
+    list(APPEND hunters ${hunter})
   endforeach()
-  set(${names_var} "${names}" PARENT_SCOPE)
-  set(${units_var} "${units}" PARENT_SCOPE)
-  set(${error_var} "${error}" PARENT_SCOPE)
+  foreach(name IN LISTS names)
+    if(name IN_LIST aliases)
+      set(error "bots/${name}: the name ${name} is another bot's alias")
+    endif()
+  endforeach()
+  set(${prefix}_NAMES "${names}" PARENT_SCOPE)
+  set(${prefix}_UNITS "${units}" PARENT_SCOPE)
+  set(${prefix}_SEATS "${seats}" PARENT_SCOPE)
+  set(${prefix}_ALIASES "${aliases}" PARENT_SCOPE)
+  set(${prefix}_HUNTERS "${hunters}" PARENT_SCOPE)
+  set(${prefix}_ERROR "${error}" PARENT_SCOPE)
 endfunction()

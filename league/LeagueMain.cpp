@@ -30,7 +30,6 @@
 #include "league/SlurmTask.h"
 #include "league/SlurmWorkers.h"
 #include "league/Report.h"
-#include "league/SeatRules.h"
 #include "outside/Seats.h"
 #include "outside/StandardDescriptors.h"
 
@@ -48,13 +47,15 @@ int Refuse(const std::string& message)
 
 bool WriteText(const std::string& path, const std::string& text) { return WriteTextFile("arena-league", path, text); }
 
-TSeatNeeds NeedsOf(const std::vector<TEntrant>& entrants)
+// Two entrants of one compiled bot never share a series: a bot may keep its state outside
+// its object (pathbot does), and a bot bound to a seat cannot sit twice in it.
+TSeatNeeds NeedsOf(const std::vector<TEntrant>& entrants, const TLeagueHooks& hooks)
 {
     TSeatNeeds needs;
     std::map<std::string, int> botGroup;
     for (std::size_t i = 0; i < entrants.size(); ++i) {
         const TEntrant& e = entrants[i];
-        needs.Fixed.push_back(e.Bot.empty() ? 0 : FixedSeat(e.Bot));
+        needs.Fixed.push_back(e.Bot.empty() || !hooks.FixedSeat ? 0 : hooks.FixedSeat(e.Bot));
         if (e.Bot.empty()) {
             needs.Group.push_back(static_cast<int>(i));
         } else {
@@ -131,7 +132,7 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     const TEntrantsFile file = ParseEntrants(text, options.Entrants, hooks.ResolveBot, hooks.KnownBots());
     if (!file.Error.empty()) return Refuse(file.Error);
     const std::vector<TEntrant>& entrants = file.Entrants;
-    const TSeatNeeds needs = NeedsOf(entrants);
+    const TSeatNeeds needs = NeedsOf(entrants, hooks);
     if (!CanSeatFour(needs))
         return Refuse(options.Entrants + ":" + std::to_string(entrants.back().Line) +
                       ": no four entrants can share a series (entrants of one compiled bot never play together)");

@@ -16,6 +16,8 @@ struct TLeagueHooks {
     // In the worker, before the series: seats the compiled bots named per seat (empty: none);
     // an error text when that cannot be done.
     std::function<std::string(const std::array<std::string, 4>& bots)> SeatBots;
+    // The seat a compiled bot (by folder) must sit in, 0 when any seat will do.
+    std::function<int(const std::string& folder)> FixedSeat;
 };
 
 int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks);

@@ -5,21 +5,19 @@
 
 namespace {
 
-// The folder, so that two names of one bot (@bystry-vorn, @pathbot) are one bot. gorvel2
-// registers the four hunters and takes no contestant seat.
+// The folder, so that two names of one bot (@bystry-vorn, @pathbot) are one bot. The bot
+// of the hunters takes no contestant seat.
 std::optional<std::string> ResolveBot(const std::string& name)
 {
     const TBotUnit* unit = FindBotUnit(name);
-    if (unit == nullptr || std::string(unit->Name) == "gorvel2") return std::nullopt;
+    if (unit == nullptr || unit->Hunters) return std::nullopt;
     return std::string(unit->Name);
 }
 
-std::string KnownBots()
+int FixedSeat(const std::string& folder)
 {
-    std::string list;
-    for (const TBotUnit& unit : BotUnits())
-        if (std::string(unit.Name) != "gorvel2") list += (list.empty() ? "@" : ", @") + std::string(unit.Name);
-    return list + ", @bystry-vorn (= @pathbot)";
+    const TBotUnit* unit = FindBotUnit(folder);
+    return unit != nullptr ? unit->Seat : 0;
 }
 
 std::string SeatBots(const std::array<std::string, 4>& bots)
@@ -32,4 +30,4 @@ std::string SeatBots(const std::array<std::string, 4>& bots)
 
 } // namespace
 
-int main(int argc, char** argv) { return LeagueMain(argc, argv, TLeagueHooks{InitModules, ResolveBot, KnownBots, SeatBots}); }
+int main(int argc, char** argv) { return LeagueMain(argc, argv, TLeagueHooks{InitModules, ResolveBot, SeatableBots, SeatBots, FixedSeat}); }
