@@ -5,6 +5,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -55,6 +60,19 @@ THierarchies FindHierarchies()
     return found;
 }
 
+// Groups of engines that are gone (killed before their supervisors could remove them) are
+// removed once per engine; a group still in use is never empty and stays.
+void SweepStaleGroups(const std::string& base)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("arena-seat-", 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + 11, nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) rmdir(entry.path().c_str());
+    }
+}
+
 std::string NewName()
 {
     static std::atomic<int> made{0};
@@ -72,6 +90,12 @@ TSeatGroup MakeSeatGroup(const TProcessLimits& limits, std::string& missing)
         return group;
     }
     const THierarchies found = FindHierarchies();
+    static std::once_flag swept;
+    std::call_once(swept, [&] {
+        for (const auto& base : found.V1)
+            if (!base.empty()) SweepStaleGroups(base);
+        if (!found.V2.empty()) SweepStaleGroups(found.V2);
+    });
     const std::string name = NewName();
     const std::string memory = std::to_string(limits.Memory);
     const std::string period = "100000";

@@ -398,6 +398,26 @@ TEST(Sandbox, WhatAProgramWritesIsKeptWholeUpToItsFolderSize)
     fs::remove_all(dirs);
 }
 
+// A seat's control group outlives an engine killed with its supervisors; the next engine
+// removes such groups of engines that are gone, and only those.
+TEST(Sandbox, ControlGroupsOfEnginesThatAreGoneAreRemoved)
+{
+    if (geteuid() != 0 || !fs::is_directory("/sys/fs/cgroup/pids")) GTEST_SKIP() << "needs root and the v1 pids hierarchy";
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const fs::path stale = "/sys/fs/cgroup/pids/arena-seat-" + std::to_string(gone) + "-0";
+    const fs::path alive = "/sys/fs/cgroup/pids/arena-seat-" + std::to_string(getpid()) + "-99";
+    ASSERT_TRUE(fs::create_directory(stale));
+    ASSERT_TRUE(fs::create_directory(alive));
+    const TEvalRun run = RunEval("--seat 1='" + Hostile("none") + "'");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(alive));
+    rmdir(alive.c_str());
+    rmdir(stale.c_str());
+}
+
 // The CPU limit holds for the seat as a whole: busy processes in sessions of their own use
 // it up together, and the seat ends as a program over its CPU time ends.
 TEST(Sandbox, CpuTimeCountsForTheWholeSeat)
