@@ -1,5 +1,6 @@
 #include "outside/Supervisor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -272,9 +273,15 @@ bool Relay(const TSupervisorPlan& plan, pid_t program, const sigset_t& waiting)
     char chunk[4096];
     bool ended = false;
     const timespec second{1, 0};
+    timespec checked{0, 0};
     for (bool last = false; !last;) {
         if (!ended && waitpid(program, &ProgramStatus, WNOHANG) == program) ended = Reaped = true;
-        if (!ended && CpuSpent(plan)) {
+        // The group's CPU time once a second, not at every chunk of a flood of text.
+        timespec now{0, 0};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const bool due = now.tv_sec > checked.tv_sec;
+        if (due) checked = now;
+        if (!ended && due && CpuSpent(plan)) {
             kill(program, SIGKILL);
             while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
             }
@@ -283,20 +290,19 @@ bool Relay(const TSupervisorPlan& plan, pid_t program, const sigset_t& waiting)
         }
         last = ended; // after the end, one more look at what is already written
         pollfd p{RelayIn, POLLIN, 0};
-        const timespec now{0, 0};
-        const int ready = ppoll(&p, 1, ended ? &now : plan.CpuUsage[0] != '\0' ? &second : nullptr, &waiting);
+        const timespec none{0, 0};
+        const int ready = ppoll(&p, 1, ended ? &none : plan.CpuUsage[0] != '\0' ? &second : nullptr, &waiting);
         if (ready < 0 && errno == EINTR) continue;
         if (ready == 0 && !ended) continue;
         if (ready <= 0) break;
         const ssize_t n = read(RelayIn, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        for (ssize_t i = 0; i < n; ++i) {
-            if (passed >= ErrorCap) {
-                ++ErrorDropped;
-                continue;
-            }
-            ++passed;
+        // Past the cap the text is only counted.
+        const ssize_t room = static_cast<ssize_t>(std::min<long>(n, ErrorCap - passed));
+        ErrorDropped += n - room;
+        passed += room;
+        for (ssize_t i = 0; i < room; ++i) {
             used = AppendVisible(line, used, static_cast<unsigned char>(chunk[i]), held);
             if (chunk[i] == '\n' || used >= RelayLine) {
                 if (chunk[i] != '\n') line[used++] = '\n';
