@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  bubblewrap libseccomp-dev util-linux nlohmann-json3-dev libboost-math-dev
+  bubblewrap libseccomp-dev util-linux nlohmann-json3-dev libboost-math-dev libcli11-dev libfmt-dev
   slurm-wlm munge
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libpng-dev libpulse-dev
