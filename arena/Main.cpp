@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/AppendFile.h"
+#include "system/Files.h"
 #include "engine/Driver.h"
 #include "engine/HookList.h"
 #include "engine/Modules.h"

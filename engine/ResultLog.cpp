@@ -1,6 +1,6 @@
 #include "engine/ResultLog.h"
 
-#include "engine/AppendFile.h"
+#include "system/Files.h"
 
 #include <cstdio>
 #include <cstdlib>

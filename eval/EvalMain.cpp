@@ -8,20 +8,20 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/AppendFile.h"
+#include "batch/LocalWorkers.h"
+#include "batch/Series.h"
 #include "engine/Seed.h"
-#include "front/ExitStatus.h"
 #include "eval/Json.h"
 #include "eval/Merge.h"
 #include "eval/Plot.h"
-#include "eval/PosixWorkers.h"
 #include "eval/Report.h"
-#include "eval/Series.h"
 #include "eval/Summary.h"
-#include "eval/Terminal.h"
-#include "eval/TextFile.h"
+#include "front/ExitStatus.h"
 #include "outside/StandardDescriptors.h"
 #include "replay/Recorder.h"
+#include "system/Files.h"
+#include "system/TempFolder.h"
+#include "system/Terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -176,27 +176,21 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     if (!note.empty()) std::fprintf(stderr, "arena-eval: %s\n", note.c_str());
     if (options.Outside.Any() && !options.Outside.Sandboxed)
         std::fprintf(stderr, "arena-eval: --no-sandbox: the seat programs run without a sandbox, with every right of this user\n");
-    std::string seatFolder; // a temporary home for the seat folders, removed at the end
+    std::optional<TTempFolder> seatFolder; // a temporary home for the seat folders
     if (options.Outside.Any() && options.SeatDirs.empty()) {
-        seatFolder = MakeTempFolder();
-        if (seatFolder.empty()) return Refuse("cannot make a temporary folder for the seat programs");
-        options.SeatDirs = seatFolder;
+        seatFolder = TTempFolder::Make("arena-eval");
+        if (!seatFolder) return Refuse("cannot make a temporary folder for the seat programs");
+        options.SeatDirs = seatFolder->Path();
     }
     if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
     // A command that cannot start is found now, not as bad turns in every series.
     if (options.Outside.Any()) {
-        const std::string checkFolder = MakeTempFolder();
-        if (checkFolder.empty()) return Refuse("cannot make a temporary folder for the seat programs");
+        const auto checkFolder = TTempFolder::Make("arena-eval");
+        if (!checkFolder) return Refuse("cannot make a temporary folder for the seat programs");
         TOutsideConfig check = options.Outside;
-        check.Folders = checkFolder;
+        check.Folders = checkFolder->Path();
         check.Label = "start check ";
-        const bool started = CheckOutsidePrograms(check, problem);
-        std::error_code ignored;
-        fs::remove_all(checkFolder, ignored);
-        if (!started) {
-            if (!seatFolder.empty()) fs::remove_all(seatFolder, ignored);
-            return Refuse(problem);
-        }
+        if (!CheckOutsidePrograms(check, problem)) return Refuse(problem);
     }
 
     if (!options.Replays.empty()) {
@@ -208,6 +202,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
 
     std::string seating;
     QuietStartUp(
+        "arena-eval",
         [&] {
             hooks.InitModules();
             if (hooks.SeatNamedBots) seating = hooks.SeatNamedBots();
@@ -215,12 +210,12 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         "sizeof(tview) = ");
     if (!seating.empty()) return Refuse(seating);
 
-    std::string logFolder;
+    std::optional<TTempFolder> logFolder; // each series' log, until the whole ones go to --log
     if (!options.Log.empty()) {
-        logFolder = MakeTempFolder();
-        if (logFolder.empty()) return Refuse("--log: cannot make a temporary folder");
+        logFolder = TTempFolder::Make("arena-eval");
+        if (!logFolder) return Refuse("--log: cannot make a temporary folder");
     }
-    auto logOf = [&](std::uint64_t seed) { return logFolder.empty() ? std::string() : logFolder + "/" + std::to_string(seed) + ".log"; };
+    auto logOf = [&](std::uint64_t seed) { return logFolder ? logFolder->Path() + "/" + std::to_string(seed) + ".log" : std::string(); };
 
     std::printf("arena-eval: %d series of %d games, seeds %llu to %llu (--seed %llu plays them again), %d workers\n",
                 options.Series, options.Games, static_cast<unsigned long long>(first),
@@ -232,18 +227,18 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     TRunOutcome outcome;
     int signal = 0;
     {
-        TPosixWorkers workers([&](std::uint64_t seed, const std::function<void(const std::string&)>& write) {
+        TLocalWorkers workers([&](const TSeriesJob& job, const std::function<void(const std::string&)>& write) {
             std::unique_ptr<TReplayRecorder> recorder;
             if (!options.Replays.empty()) recorder = TReplayRecorder::InFolder(options.Replays);
-            PlaySeries(TSeriesPlan{seed, options.Games, logOf(seed)}, [&] { hooks.SetUpSeats(options, seed); }, write,
-                       recorder.get(), options.Strict);
+            PlaySeries(TSeriesPlan{job.Seed, options.Games, logOf(job.Seed)}, [&] { hooks.SetUpSeats(options, job.Seed); },
+                       write, recorder.get(), options.Strict);
         });
         outcome = RunSeries(workers, first, options.Series, options.Jobs, options.Games, [&](const TProgress& p) {
             if (!terminal) return;
             std::printf("\r%s\x1b[K", ProgressLine(p, TerminalWidth()).c_str());
             std::fflush(stdout);
         });
-        signal = TPosixWorkers::InterruptSignal();
+        signal = TInterruptCatch::Signal();
     }
     if (terminal) std::fputs("\r\x1b[K", stdout);
 
@@ -268,7 +263,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     if (!options.Json.empty()) written &= WriteText(options.Json, RunToJson(header, outcome.Series, summary));
     if (!options.Plot.empty())
         written &= WriteText(options.Plot, PlotSvg(summary, earlier ? &*earlier : nullptr, options.Hunters));
-    if (!logFolder.empty()) {
+    if (logFolder) {
         for (const auto& r : finished) {
             std::string text;
             if (!ReadTextFile(logOf(r.Seed), text)) continue;
@@ -280,12 +275,6 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
                 break;
             }
         }
-        std::error_code ignored;
-        fs::remove_all(logFolder, ignored);
-    }
-    if (!seatFolder.empty()) {
-        std::error_code ignored;
-        fs::remove_all(seatFolder, ignored);
     }
 
     if (outcome.Interrupted) return ExitBySignal(signal != 0 ? signal : SIGINT);

@@ -9,7 +9,7 @@
 struct TEvalHooks {
     // The module initialisations that register the players (engine/Modules.h).
     std::function<void()> InitModules;
-    // Seat set-up in the worker before the commit (eval/Seats.h).
+    // Seat set-up in the worker before the commit (eval/SeatPrograms.h).
     std::function<void(const TEvalOptions& options, std::uint64_t seed)> SetUpSeats;
     // Seats that name a compiled bot ("@NAME"): taken out of the outside seats before
     // anything looks at those, then seated once, right after InitModules and before any

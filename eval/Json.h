@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "eval/Options.h"
-#include "eval/SeriesResult.h"
+#include "batch/SeriesResult.h"
 #include "eval/Summary.h"
 
 std::string RunToJson(const std::vector<TSeriesResult>& series, const TSummary& summary, bool interrupted);

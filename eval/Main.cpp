@@ -1,7 +1,7 @@
 #include "engine/Modules.h"
 #include "engine/NamedSeats.h"
 #include "eval/EvalMain.h"
-#include "eval/Seats.h"
+#include "eval/SeatPrograms.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "eval/SeriesResult.h"
+#include "batch/SeriesResult.h"
 #include "eval/Summary.h"
 
 struct TRunFacts {

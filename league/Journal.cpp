@@ -1,45 +1,67 @@
 #include "league/Journal.h"
 
+#include <array>
+#include <optional>
+
 #include <nlohmann/json.hpp>
+
+#include "league/LineUpDetail.h"
 
 using nlohmann::json;
 using nlohmann::ordered_json;
 
 std::string JournalHeader(const std::string& identity) { return identity + "\n"; }
 
-std::string JournalRecord(const TSeriesOutcome& o)
+namespace {
+
+// Seats 1 to 4 of a per-seat list; none where the list is shorter (no outside seat).
+template <typename T, typename U>
+std::array<T, 4> FirstFour(const std::vector<U>& values, T none)
+{
+    std::array<T, 4> four{none, none, none, none};
+    for (std::size_t s = 0; s < 4 && s < values.size(); ++s) four[s] = static_cast<T>(values[s]);
+    return four;
+}
+
+} // namespace
+
+std::string JournalRecord(const TSeriesResult& r)
 {
     ordered_json j;
-    j["series"] = o.Index;
-    j["seed"] = o.Seed;
-    j["lineup"] = o.LineUp;
-    if (o.Failed) {
-        j["failed"] = o.Failure;
+    j["series"] = r.Index;
+    j["seed"] = r.Seed;
+    // Records are written only for the league's own jobs, whose detail is a line-up.
+    j["lineup"] = LineUpOfDetail(r.Detail, 1 << 30).value_or(TLineUp{});
+    if (r.Failed) {
+        j["failed"] = r.Failure;
     } else {
-        j["points"] = o.Points;
-        j["bad"] = o.BadTurns;
-        j["ended"] = o.Ended;
+        j["points"] = FirstFour<long>(r.Points(), 0);
+        j["bad"] = FirstFour<int>(r.BadTurns, -1);
+        j["ended"] = FirstFour<int>(r.Ended, 0);
     }
     return j.dump() + "\n";
 }
 
 namespace {
 
-bool ReadRecord(const std::string& line, TSeriesOutcome& o)
+bool ReadRecord(const std::string& line, TSeriesResult& o)
 {
     const json j = json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return false;
     try {
         o.Index = j.at("series").get<int>();
         o.Seed = j.at("seed").get<std::uint64_t>();
-        o.LineUp = j.at("lineup").get<TLineUp>();
+        o.Detail = LineUpDetail(j.at("lineup").get<TLineUp>());
         if (j.contains("failed")) {
             o.Failed = true;
             o.Failure = j.at("failed").get<std::string>();
         } else {
-            o.Points = j.at("points").get<std::array<long, 4>>();
-            o.BadTurns = j.at("bad").get<std::array<int, 4>>();
-            o.Ended = j.at("ended").get<std::array<int, 4>>();
+            const auto points = j.at("points").get<std::array<long, 4>>();
+            o.Totals = {std::vector<std::int32_t>(points.begin(), points.end())};
+            const auto bad = j.at("bad").get<std::array<int, 4>>();
+            o.BadTurns.assign(bad.begin(), bad.end());
+            const auto ended = j.at("ended").get<std::array<int, 4>>();
+            o.Ended.assign(ended.begin(), ended.end());
         }
     } catch (const json::exception&) {
         return false;
@@ -61,7 +83,7 @@ TJournal ReadJournal(const std::string& text, const std::string& identity)
     journal.GoodBytes = at;
     while (at < text.size()) {
         const std::size_t end = text.find('\n', at);
-        TSeriesOutcome o;
+        TSeriesResult o;
         const bool whole = end != std::string::npos && ReadRecord(text.substr(at, end - at), o);
         if (!whole) {
             // Only the last record can be cut short: a run writes each line whole.

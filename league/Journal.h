@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "league/Standings.h"
+#include "batch/SeriesResult.h"
 
 // The first line: the league's identity as JSON text; --resume compares it.
 std::string JournalHeader(const std::string& identity);
-// One series as a line.
-std::string JournalRecord(const TSeriesOutcome& outcome);
+// One series as a line: its line-up (the detail), and per seat 1 to 4 its points, bad turns
+// and program end.
+std::string JournalRecord(const TSeriesResult& result);
 
 struct TJournal {
-    std::vector<TSeriesOutcome> Series;
+    std::vector<TSeriesResult> Series; // the final points as the one row of totals
     std::string Error;     // the file is not a journal of this league
     bool TornEnd = false;  // the last record was cut short (and is to be dropped)
     std::size_t GoodBytes = 0; // the length of the whole records

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "league/LineUpDetail.h"
+
 TLeague::TLeague(const TSeatNeeds& needs, const TLeagueSettings& settings)
     : needs_(needs), settings_(settings), entrants_(static_cast<int>(needs.Group.size())),
       standings_(static_cast<std::size_t>(entrants_)), pending_(static_cast<std::size_t>(entrants_), 0),
@@ -55,16 +57,19 @@ std::optional<int> TLeague::Next()
     return std::nullopt;
 }
 
-bool TLeague::Finished(const TSeriesOutcome& outcome)
+TSeriesJob TLeague::JobOf(int index) const { return JobAt(settings_.Seed, index, LineUpDetail(LineUp(index))); }
+
+bool TLeague::Finished(const TSeriesResult& result)
 {
-    if (outcome.Index < 0) return false;
-    results_[outcome.Index] = outcome;
+    if (result.Index < 0) return false;
+    results_[result.Index] = result;
     while (!over_) {
         const auto it = results_.find(rated_);
         if (it == results_.end() || rated_ >= static_cast<int>(lineUps_.size())) break;
-        if (it->second.LineUp != lineUps_[static_cast<std::size_t>(rated_)]) return false;
-        ApplyOutcome(standings_, it->second);
-        for (int e : it->second.LineUp) --pending_[static_cast<std::size_t>(e)];
+        const TLineUp& lineUp = lineUps_[static_cast<std::size_t>(rated_)];
+        if (it->second.Detail != LineUpDetail(lineUp)) return false;
+        ApplyOutcome(standings_, lineUp, it->second);
+        for (int e : lineUp) --pending_[static_cast<std::size_t>(e)];
         history_.push_back(it->second);
         results_.erase(it);
         ++rated_;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "batch/SeriesJob.h"
+#include "batch/SeriesResult.h"
 #include "league/Schedule.h"
 #include "league/Standings.h"
 
@@ -29,11 +31,12 @@ public:
     // The series to start now, if any: its line-up is known and it has no result yet.
     std::optional<int> Next();
     const TLineUp& LineUp(int index) const { return lineUps_[static_cast<std::size_t>(index)]; }
-    std::uint64_t SeedOf(int index) const { return settings_.Seed + static_cast<std::uint64_t>(index); }
+    // The job of series index: its seed and its line-up as the detail.
+    TSeriesJob JobOf(int index) const;
 
-    // A series ended. Rates every series that is next in order. False when its line-up is
-    // not the one this league gives that series (a journal of another league).
-    bool Finished(const TSeriesOutcome& outcome);
+    // A series ended. Rates every series that is next in order. False when its line-up (the
+    // result's detail) is not the one this league gives that series (a journal of another league).
+    bool Finished(const TSeriesResult& result);
 
     bool Over() const { return over_; }
     bool Confident() const { return confident_; }
@@ -42,7 +45,7 @@ public:
     int Planned() const;
     const std::vector<TStanding>& Standings() const { return standings_; }
     // The series rated so far, in order.
-    const std::vector<TSeriesOutcome>& History() const { return history_; }
+    const std::vector<TSeriesResult>& History() const { return history_; }
     bool HasResult(int index) const { return results_.count(index) != 0; }
 
 private:
@@ -53,8 +56,8 @@ private:
     std::vector<TLineUp> lineUps_; // decided so far
     std::vector<int> pending_;     // per entrant: decided series not yet rated
     TScheduleCounts counts_;
-    std::map<int, TSeriesOutcome> results_; // ended, not yet rated
-    std::vector<TSeriesOutcome> history_;
+    std::map<int, TSeriesResult> results_; // ended, not yet rated
+    std::vector<TSeriesResult> history_;
     int started_ = 0; // series handed out by Next (or found already finished)
     int rated_ = 0;
     bool over_ = false;

@@ -12,26 +12,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/AppendFile.h"
+#include "batch/LocalWorkers.h"
+#include "batch/SlurmTask.h"
+#include "batch/SlurmWorkers.h"
 #include "engine/Seed.h"
-#include "eval/PosixWorkers.h"
-#include "eval/Series.h"
-#include "eval/Terminal.h"
-#include "eval/TextFile.h"
-#include "eval/Workers.h"
 #include "front/ExitStatus.h"
 #include "league/Entrants.h"
 #include "league/Journal.h"
 #include "league/League.h"
+#include "league/LineUpDetail.h"
 #include "league/Options.h"
 #include "league/PlayLineUp.h"
-#include "league/SlurmFiles.h"
-#include "league/SlurmLeague.h"
-#include "league/SlurmTask.h"
-#include "league/SlurmWorkers.h"
 #include "league/Report.h"
+#include "league/SlurmLeague.h"
 #include "outside/Seats.h"
 #include "outside/StandardDescriptors.h"
+#include "system/Files.h"
+#include "system/TempFolder.h"
+#include "system/Terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -83,24 +81,6 @@ std::string Identity(const std::vector<TEntrant>& entrants, const TLeagueSetting
     return j.dump();
 }
 
-TSeriesOutcome OutcomeOf(const TLeague& league, int index, const TSeriesResult& r)
-{
-    TSeriesOutcome o;
-    o.Index = index;
-    o.Seed = r.Seed;
-    o.LineUp = league.LineUp(index);
-    o.Failed = r.Failed;
-    o.Failure = r.Failure;
-    if (r.Failed) return o;
-    const auto points = r.Points();
-    for (std::size_t s = 0; s < 4 && s < points.size(); ++s) {
-        o.Points[s] = points[s];
-        if (s < r.BadTurns.size()) o.BadTurns[s] = r.BadTurns[s];
-        if (s < r.Ended.size()) o.Ended[s] = r.Ended[s];
-    }
-    return o;
-}
-
 // arena is built beside arena-league, and its game files in game/ there.
 fs::path ProgramFolder()
 {
@@ -148,8 +128,21 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     if (settings.Seed > UINT64_MAX - static_cast<std::uint64_t>(settings.MaxSeries))
         return Refuse("--seed S: the seeds S + i of the series would pass 18446744073709551615");
     if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
-    TLineUpPlay play{0, options.Games, options.Outside, options.SeatDirs, hooks.SeatBots};
-    if (!options.SlurmTask.empty()) return RunSlurmTask(entrants, options.SlurmTask, play, hooks.InitModules);
+    TLineUpPlay play{options.Games, options.Outside, options.SeatDirs, hooks.SeatBots};
+    if (!options.SlurmTask.empty()) {
+        TSlurmTaskWork work;
+        work.Check = [&](const TSeriesJob& job) {
+            return LineUpOfDetail(job.Detail, n) ? std::string() : "names no such line-up: \"" + job.Detail + "\"";
+        };
+        work.StartUp = hooks.InitModules;
+        work.Play = [&](const TSeriesJob& job, const std::string& seatDirs, const std::function<void(const std::string&)>& write) {
+            TLineUpPlay series = play;
+            series.SeatDirs = seatDirs;
+            PlayLineUp(entrants, job, series, write);
+        };
+        work.SeatDirs = options.SeatDirs;
+        return RunSlurmTask("arena-league", options.SlurmTask, work);
+    }
     // On Slurm the series of a round go out as one array: the round is the natural batch.
     if (options.Jobs == 0) options.Jobs = options.Slurm ? n : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (options.Slurm) options.Jobs = std::min(options.Jobs, MaxArrayTasks);
@@ -193,12 +186,12 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
         }
     }
 
-    std::string seatFolder;
+    std::optional<TTempFolder> seatFolder;
     // Slurm tasks make their programs' folders on their own nodes.
     if (programs && options.SeatDirs.empty() && !options.Slurm) {
-        seatFolder = MakeTempFolder();
-        if (seatFolder.empty()) return Refuse("cannot make a temporary folder for the programs");
-        options.SeatDirs = seatFolder;
+        seatFolder = TTempFolder::Make("arena-league");
+        if (!seatFolder) return Refuse("cannot make a temporary folder for the programs");
+        options.SeatDirs = seatFolder->Path();
     }
     play.SeatDirs = options.SeatDirs;
 
@@ -212,7 +205,7 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
             return Refuse("--journal: cannot " + std::string(step) + " " + options.Journal + ": " + std::strerror(error));
     }
 
-    QuietStartUp([&] { hooks.InitModules(); }, "sizeof(tview) = ");
+    QuietStartUp("arena-league", [&] { hooks.InitModules(); }, "sizeof(tview) = ");
 
     double ownSeconds = 0; // the league's own work: scheduling, rating, journal
     const auto ownStart = TClock::now();
@@ -253,41 +246,33 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     {
         std::unique_ptr<TWorkerHost> workers;
         if (options.Slurm) {
-            slurm.SeriesOf = [&](std::uint64_t seed) {
-                const int index = static_cast<int>(seed - settings.Seed);
-                return TSlurmSeries{index, seed, league.LineUp(index)};
-            };
             workers = std::make_unique<TSlurmWorkers>(slurm);
         } else {
-            workers = std::make_unique<TPosixWorkers>([&](std::uint64_t seed, const std::function<void(const std::string&)>& write) {
-                TLineUpPlay series = play;
-                series.Seed = seed;
-                PlayLineUp(entrants, league.LineUp(static_cast<int>(seed - settings.Seed)), series, write);
+            workers = std::make_unique<TLocalWorkers>([&](const TSeriesJob& job, const std::function<void(const std::string&)>& write) {
+                PlayLineUp(entrants, job, play, write);
             });
         }
         outcome = RunJobs(
             *workers, options.Jobs, options.Games,
-            [&]() -> std::optional<std::uint64_t> {
+            [&]() -> std::optional<TSeriesJob> {
                 const auto start = TClock::now();
                 const auto index = league.Next();
                 ownSeconds += std::chrono::duration<double>(TClock::now() - start).count();
                 if (!index) return std::nullopt;
-                return league.SeedOf(*index);
+                return league.JobOf(*index);
             },
             [&](const TSeriesResult& r) {
                 const auto start = TClock::now();
-                const int index = static_cast<int>(r.Seed - settings.Seed);
-                const TSeriesOutcome o = OutcomeOf(league, index, r);
-                if (o.Failed) failures.push_back("Series " + std::to_string(index) + " (seed " + std::to_string(r.Seed) + ") failed: " + o.Failure);
+                if (r.Failed) failures.push_back("Series " + std::to_string(r.Index) + " (seed " + std::to_string(r.Seed) + ") failed: " + r.Failure);
                 if (!options.Journal.empty() && !journalBroken) {
                     const char* step = "open";
-                    if (const int error = AppendToFile(options.Journal, JournalRecord(o), false, &step); error != 0) {
+                    if (const int error = AppendToFile(options.Journal, JournalRecord(r), false, &step); error != 0) {
                         std::fprintf(stderr, "arena-league: cannot %s %s: %s; the league goes on without it\n", step,
                                      options.Journal.c_str(), std::strerror(error));
                         journalBroken = true;
                     }
                 }
-                league.Finished(o);
+                league.Finished(r);
                 ownSeconds += std::chrono::duration<double>(TClock::now() - start).count();
                 return !league.Over();
             },
@@ -326,18 +311,10 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
 
     bool written = !journalBroken;
     if (!options.Json.empty()) {
-        std::string json = LeagueJson(entrants, league, settings.Seed, options.Games, outcome.Interrupted);
-        // The timing goes in beside the leaderboard: how much of the run was the league's own.
-        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(json);
-        doc["seconds"] = runSeconds;
-        doc["league_seconds"] = ownSeconds;
-        written &= WriteText(options.Json, doc.dump(2) + "\n");
+        written &= WriteText(options.Json, LeagueJson(entrants, league, settings.Seed, options.Games, outcome.Interrupted,
+                                                      runSeconds, ownSeconds));
     }
     if (!options.Plot.empty()) written &= WriteText(options.Plot, LeaguePlotSvg(entrants, league.Standings(), settings.Confident > 0 ? settings.Confident : 4));
-    if (!seatFolder.empty()) {
-        std::error_code ignored;
-        fs::remove_all(seatFolder, ignored);
-    }
     if (outcome.Interrupted) return ExitBySignal(signal != 0 ? signal : SIGINT);
     return failures.empty() && written ? ExitDone : ExitFailed;
 }

@@ -3,15 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "eval/Series.h"
+#include "batch/Series.h"
 
-void PlayLineUp(const std::vector<TEntrant>& entrants, const TLineUp& lineUp, const TLineUpPlay& play,
+void PlayLineUp(const std::vector<TEntrant>& entrants, const TSeriesJob& job, const TLineUpPlay& play,
                 const std::function<void(const std::string&)>& write)
 {
+    const auto lineUp = LineUpOfDetail(job.Detail, static_cast<int>(entrants.size()));
+    if (!lineUp) {
+        std::fprintf(stderr, "arena-league: series %d: \"%s\" is not a line-up of the league\n", job.Index, job.Detail.c_str());
+        std::exit(3);
+    }
     std::array<std::string, 4> bots;
     TOutsideConfig outside = play.Outside;
     for (int s = 0; s < 4; ++s) {
-        const TEntrant& e = entrants[static_cast<std::size_t>(lineUp[static_cast<std::size_t>(s)])];
+        const TEntrant& e = entrants[static_cast<std::size_t>((*lineUp)[static_cast<std::size_t>(s)])];
         bots[static_cast<std::size_t>(s)] = e.Bot;
         outside.Command[s + 1] = e.Command;
     }
@@ -19,9 +24,9 @@ void PlayLineUp(const std::vector<TEntrant>& entrants, const TLineUp& lineUp, co
         std::fprintf(stderr, "arena-league: %s\n", error.c_str());
         std::exit(3);
     }
-    outside.Folders = play.SeatDirs + "/" + std::to_string(play.Seed);
-    outside.Seed = play.Seed; // told to the programs in every "init" line
-    PlaySeries(TSeriesPlan{play.Seed, play.Games, ""},
+    outside.Folders = play.SeatDirs + "/" + std::to_string(job.Seed);
+    outside.Seed = job.Seed; // told to the programs in every "init" line
+    PlaySeries(TSeriesPlan{job.Seed, play.Games, ""},
                [&] {
                    if (!outside.Any()) return;
                    std::string error;

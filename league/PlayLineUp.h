@@ -3,17 +3,17 @@
 // same code runs in a local worker process and in a Slurm task, so a league gives the same
 // results on either.
 #include <array>
-#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/SeriesJob.h"
 #include "league/Entrants.h"
-#include "league/Schedule.h"
+#include "league/LineUpDetail.h"
 #include "outside/Seats.h"
 
 struct TLineUpPlay {
-    std::uint64_t Seed = 0;
     int Games = 74;
     TOutsideConfig Outside;  // limits and sandbox of the programs
     std::string SeatDirs;    // the programs' folders go in SeatDirs/SEED/N
@@ -23,5 +23,5 @@ struct TLineUpPlay {
 
 // Runs in a process of its own whose registrations are made and not yet committed. Exits
 // with status 3 when a seat cannot be taken: the series fails, the league goes on.
-void PlayLineUp(const std::vector<TEntrant>& entrants, const TLineUp& lineUp, const TLineUpPlay& play,
+void PlayLineUp(const std::vector<TEntrant>& entrants, const TSeriesJob& job, const TLineUpPlay& play,
                 const std::function<void(const std::string&)>& write);

@@ -76,7 +76,7 @@ std::string LeagueProgressLine(int done, int planned, bool exact, double seconds
 }
 
 std::string LeagueJson(const std::vector<TEntrant>& entrants, const TLeague& league, std::uint64_t seed, int games,
-                       bool interrupted)
+                       bool interrupted, double seconds, double leagueSeconds)
 {
     ordered_json doc;
     doc["program"] = "arena-league";
@@ -112,13 +112,19 @@ std::string LeagueJson(const std::vector<TEntrant>& entrants, const TLeague& lea
         row["series"] = o.Index;
         row["seed"] = o.Seed;
         ordered_json names = ordered_json::array();
-        for (int e : o.LineUp) names.push_back(entrants[static_cast<std::size_t>(e)].Name);
+        for (int e : league.LineUp(o.Index)) names.push_back(entrants[static_cast<std::size_t>(e)].Name);
         row["seats"] = names;
         if (o.Failed) row["failed"] = o.Failure;
-        else row["points"] = o.Points;
+        else {
+            const auto points = o.Points(); // seats 1 to 4: the hunters' seats are no entrant's
+            row["points"] = std::vector<long>(points.begin(), points.begin() + static_cast<long>(std::min<std::size_t>(4, points.size())));
+        }
         played.push_back(row);
     }
     doc["played"] = played;
+    // The timing beside the leaderboard: how much of the run was the league's own work.
+    doc["seconds"] = seconds;
+    doc["league_seconds"] = leagueSeconds;
     return doc.dump(2) + "\n";
 }
 

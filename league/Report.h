@@ -13,8 +13,10 @@ std::string LeaderboardTable(const std::vector<TEntrant>& entrants, const std::v
 // planned is the most series still possible; exact says whether it is the plan or a limit.
 std::string LeagueProgressLine(int done, int planned, bool exact, double seconds, const std::vector<std::string>& top, int width);
 
+// The whole league as JSON, with the seconds of the run and of the league's own work
+// (scheduling, rating, journal) in it.
 std::string LeagueJson(const std::vector<TEntrant>& entrants, const TLeague& league, std::uint64_t seed, int games,
-                       bool interrupted);
+                       bool interrupted, double seconds, double leagueSeconds);
 
 std::string LeaguePlotSvg(const std::vector<TEntrant>& entrants, const std::vector<TStanding>& standings, int k);
 

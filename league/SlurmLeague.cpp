@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "eval/TextFile.h"
+#include "system/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -31,13 +31,14 @@ std::vector<std::string> TaskCommand(const TLeagueOptions& o, const std::string&
 std::string PrepareSlurm(const TLeagueOptions& options, const std::string& identity, const std::string& entrantsText,
                          const std::string& program, TSlurmSetup& setup)
 {
+    setup.Program = "arena-league";
     setup.Folder = fs::absolute(options.Journal).string() + ".slurm";
     setup.Partition = options.Partition;
     std::error_code error;
     fs::create_directories(setup.Folder, error);
     if (error) return "cannot make " + setup.Folder + ": " + error.message();
     // The tasks read the entrants from the shared folder, as they were when the league began.
-    if (!WriteTextFile("arena-league", setup.Folder + "/entrants.txt", entrantsText) || !WriteTaskScript(setup.Folder + "/task.sh"))
+    if (!WriteTextFile("arena-league", setup.Folder + "/entrants.txt", entrantsText) || !WriteTaskScript(setup.Program, setup.Folder + "/task.sh"))
         return "cannot write into " + setup.Folder;
     if (std::string why = CheckSbatch(setup.Folder + "/task.sh", options.Partition, setup.Folder); !why.empty()) return why;
 
@@ -46,11 +47,11 @@ std::string PrepareSlurm(const TLeagueOptions& options, const std::string& ident
     ReadTextFile(setup.Folder + "/key", saved);
     std::istringstream(saved) >> nonce >> key;
     // A run that was killed may have left its array running.
-    if (!key.empty()) CancelSlurmJobs(SlurmJobName(key));
+    if (!key.empty()) CancelSlurmJobs(SlurmJobName(setup.Program, key));
     if (!options.Resume || nonce.empty())
         nonce = std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) + "-" + std::to_string(getpid());
     // Another league resumed here gets another key, and takes nothing of this folder.
-    setup.Key = LeagueKey(identity + "\n" + nonce, setup.Folder);
+    setup.Key = RunKey(identity + "\n" + nonce, setup.Folder);
     if (!WriteTextFile("arena-league", setup.Folder + "/key", nonce + " " + setup.Key + "\n")) return "cannot write into " + setup.Folder;
     setup.TaskCommand = TaskCommand(options, program, setup.Folder + "/entrants.txt");
     return "";

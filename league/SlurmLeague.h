@@ -4,7 +4,7 @@
 #include <string>
 
 #include "league/Options.h"
-#include "league/SlurmWorkers.h"
+#include "batch/SlurmWorkers.h"
 
 // Writes the entrants and the task script into the folder, checks that sbatch takes a task,
 // and cancels what an earlier run in this folder left queued. The key is new for a new

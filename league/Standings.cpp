@@ -3,22 +3,34 @@
 #include <algorithm>
 #include <numeric>
 
-void ApplyOutcome(std::vector<TStanding>& standings, const TSeriesOutcome& o)
+namespace {
+
+// A seat's count, or its value for a compiled bot where no seat was played from outside.
+int SeatCount(const std::vector<int>& counts, int seat, int none)
+{
+    return seat < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(seat)] : none;
+}
+
+} // namespace
+
+void ApplyOutcome(std::vector<TStanding>& standings, const TLineUp& lineUp, const TSeriesResult& o)
 {
     if (o.Failed) return;
-    const std::vector<long> points(o.Points.begin(), o.Points.end());
+    const std::vector<std::int32_t> all = o.Points();
+    std::vector<long> points(4, 0);
+    for (std::size_t s = 0; s < 4 && s < all.size(); ++s) points[s] = all[s];
     const std::vector<int> place = PlacesFromPoints(points);
     std::vector<TRating*> ratings;
-    for (int s = 0; s < 4; ++s) ratings.push_back(&standings[static_cast<std::size_t>(o.LineUp[s])].Rating);
+    for (int s = 0; s < 4; ++s) ratings.push_back(&standings[static_cast<std::size_t>(lineUp[s])].Rating);
     UpdateRatings(ratings, place);
     for (int s = 0; s < 4; ++s) {
-        TStanding& st = standings[static_cast<std::size_t>(o.LineUp[s])];
+        TStanding& st = standings[static_cast<std::size_t>(lineUp[s])];
         ++st.Series;
         st.PlaceSum += place[static_cast<std::size_t>(s)];
-        st.PointsSum += o.Points[static_cast<std::size_t>(s)];
+        st.PointsSum += points[static_cast<std::size_t>(s)];
         st.Firsts += place[static_cast<std::size_t>(s)] == 1;
-        if (o.BadTurns[static_cast<std::size_t>(s)] > 0) st.BadTurns += o.BadTurns[static_cast<std::size_t>(s)];
-        st.ProgramEnds += o.Ended[static_cast<std::size_t>(s)] != 0;
+        if (const int bad = SeatCount(o.BadTurns, s, -1); bad > 0) st.BadTurns += bad;
+        st.ProgramEnds += SeatCount(o.Ended, s, 0) != 0;
     }
 }
 

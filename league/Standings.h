@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/SeriesResult.h"
 #include "league/Rating.h"
 #include "league/Schedule.h"
 
@@ -19,22 +20,9 @@ struct TStanding {
     double MeanPoints() const { return Series ? static_cast<double>(PointsSum) / Series : 0; }
 };
 
-// One finished series as the league keeps it: the line-up and per seat its points and, for
-// programs, bad turns and whether it ended early.
-struct TSeriesOutcome {
-    int Index = 0; // 0 for the first series of the league
-    std::uint64_t Seed = 0;
-    TLineUp LineUp{};
-    bool Failed = false;
-    std::string Failure;
-    std::array<long, 4> Points{};
-    std::array<int, 4> BadTurns{-1, -1, -1, -1}; // -1: a compiled bot
-    std::array<int, 4> Ended{};
-};
-
-// Places the four by their points and updates their ratings and counts. A failed series
-// changes nothing.
-void ApplyOutcome(std::vector<TStanding>& standings, const TSeriesOutcome& outcome);
+// Places the four of lineUp by the points of seats 1 to 4 and updates their ratings and
+// counts. A failed series changes nothing.
+void ApplyOutcome(std::vector<TStanding>& standings, const TLineUp& lineUp, const TSeriesResult& result);
 
 // The entrants in leaderboard order: mu - 3 sigma, the highest first; ties by mu, then by
 // the entrants file's order.

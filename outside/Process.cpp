@@ -17,6 +17,7 @@
 #include "outside/SeatGroup.h"
 #include "outside/ShellCommand.h"
 #include "outside/Supervisor.h"
+#include "system/Ending.h"
 
 extern char** environ;
 
@@ -26,28 +27,6 @@ namespace {
 // unread has stopped reading and is ended.
 constexpr std::size_t MaxUnread = 1 << 20;
 constexpr std::size_t ReadChunk = 65536;
-
-// In a sandbox the program's status passes through bwrap, which reports a program killed by
-// a signal as exit status 128 + the signal number, as the shell does.
-std::string SignalName(int signal)
-{
-    const char* abbrev = sigabbrev_np(signal);
-    const char* text = strsignal(signal);
-    return std::string(abbrev ? "SIG" + std::string(abbrev) : "signal " + std::to_string(signal)) +
-           (text ? " (" + std::string(text) + ")" : "");
-}
-
-std::string WaitStatusText(int status)
-{
-    if (WIFSIGNALED(status)) return SignalName(WTERMSIG(status));
-    if (!WIFEXITED(status)) return "ended";
-    const int code = WEXITSTATUS(status);
-    std::string text = "exit status " + std::to_string(code);
-    if (code == 127) text += " (command not found)";
-    else if (code == 126) text += " (command not executable)";
-    else if (code > 128 && code < 128 + 65) text = SignalName(code - 128) + ", " + text;
-    return text;
-}
 
 class TProcessLink : public TBotLink {
 public:

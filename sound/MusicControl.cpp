@@ -3,7 +3,7 @@
 #include "sound/MusicState.h"
 #include "sound/Sound.h"
 #include "sound/SoundServer.h"
-#include "sound/SysCalls.h"
+#include "system/SysCalls.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "sound/LoopCommand.h"
 #include "sound/MusicState.h"
 #include "sound/Sound.h"
-#include "sound/SysCalls.h"
+#include "system/SysCalls.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // Module variables, signal handlers and the wait for a track to be ready.
 #include "sound/MusicState.h"
 #include "sound/Sound.h"
-#include "sound/SysCalls.h"
+#include "system/SysCalls.h"
 
 #include <cerrno>
 #include <cstring>

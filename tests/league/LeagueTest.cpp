@@ -1,6 +1,6 @@
 // The league's parts without processes: places and ratings, the balance of the rounds, the
 // adaptive schedule against round-robin on simulated entrants of known strength, journal
-// records, the files a league on Slurm shares with its tasks, names in the chart.
+// records, names in the chart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include "league/Journal.h"
 #include "league/League.h"
 #include "league/Report.h"
-#include "league/SlurmFiles.h"
+#include "league/LineUpDetail.h"
 #include "tests/common/HostileNames.h"
 
 namespace {
@@ -31,15 +31,19 @@ struct TSimulated {
     std::vector<double> Strength;
     double Noise = 0.25;
 
-    TSeriesOutcome Play(const TLeague& league, int index) const
+    TSeriesResult Play(const TLeague& league, int index) const
     {
-        TSeriesOutcome o;
-        o.Index = index;
-        o.Seed = league.SeedOf(index);
-        o.LineUp = league.LineUp(index);
+        const TSeriesJob job = league.JobOf(index);
+        TSeriesResult o;
+        o.Index = job.Index;
+        o.Seed = job.Seed;
+        o.Detail = job.Detail;
+        const TLineUp& lineUp = league.LineUp(index);
         std::mt19937_64 draw(o.Seed);
         std::normal_distribution<double> noise(0, Noise);
-        for (int s = 0; s < 4; ++s) o.Points[s] = std::lround(1000 * (Strength[o.LineUp[s]] + noise(draw)));
+        std::vector<std::int32_t> points;
+        for (int s = 0; s < 4; ++s) points.push_back(static_cast<std::int32_t>(std::lround(1000 * (Strength[lineUp[s]] + noise(draw)))));
+        o.Totals = {points};
         return o;
     }
 
@@ -199,16 +203,17 @@ TEST(League, ResultsRateInSeriesOrderWhateverOrderTheyArrive)
 
 TEST(Journal, RecordsReadBackAndACutLastRecordIsNoticed)
 {
-    TSeriesOutcome a;
+    // A worker's result, as it comes back: eight seats, of which the league keeps four.
+    TSeriesResult a;
     a.Index = 3;
     a.Seed = 18446744073709551615ULL;
-    a.LineUp = {4, 1, 0, 2};
-    a.Points = {1200, -3, 0, 2500};
-    a.BadTurns = {-1, 7, -1, 0};
-    a.Ended = {0, 1, 0, 0};
-    TSeriesOutcome b;
+    a.Detail = "4 1 0 2";
+    a.Totals = {{1, 2, 3, 4, 5, 6, 7, 8}, {1200, -3, 0, 2500, 9, 9, 9, 9}};
+    a.BadTurns = {-1, 7, -1, 0, -1, -1, -1, -1};
+    a.Ended = {0, 1, 0, 0, 0, 0, 0, 0};
+    TSeriesResult b;
     b.Index = 4;
-    b.LineUp = {0, 1, 2, 3};
+    b.Detail = "0 1 2 3";
     b.Failed = true;
     b.Failure = "SIGSEGV (Segmentation fault)";
     const std::string whole = JournalHeader("{\"league\":1}") + JournalRecord(a) + JournalRecord(b);
@@ -216,10 +221,11 @@ TEST(Journal, RecordsReadBackAndACutLastRecordIsNoticed)
     ASSERT_EQ(j.Error, "");
     ASSERT_EQ(j.Series.size(), 2u);
     EXPECT_EQ(j.Series[0].Seed, a.Seed);
-    EXPECT_EQ(j.Series[0].LineUp, a.LineUp);
-    EXPECT_EQ(j.Series[0].Points, a.Points);
-    EXPECT_EQ(j.Series[0].BadTurns, a.BadTurns);
-    EXPECT_EQ(j.Series[0].Ended, a.Ended);
+    EXPECT_EQ(j.Series[0].Detail, a.Detail);
+    EXPECT_EQ(j.Series[0].Points(), (std::vector<std::int32_t>{1200, -3, 0, 2500}));
+    EXPECT_EQ(j.Series[0].BadTurns, (std::vector<int>{-1, 7, -1, 0}));
+    EXPECT_EQ(j.Series[0].Ended, (std::vector<int>{0, 1, 0, 0}));
+    EXPECT_EQ(j.Series[1].Detail, b.Detail);
     EXPECT_TRUE(j.Series[1].Failed);
     EXPECT_EQ(j.Series[1].Failure, b.Failure);
     EXPECT_FALSE(j.TornEnd);
@@ -232,28 +238,6 @@ TEST(Journal, RecordsReadBackAndACutLastRecordIsNoticed)
         EXPECT_EQ(torn.GoodBytes, whole.size() - JournalRecord(b).size());
     }
     EXPECT_NE(ReadJournal(whole, "{\"league\":2}").Error, "");
-}
-
-TEST(SlurmFiles, BatchesReadBackAndReportsOfAnotherLeagueAreNotTaken)
-{
-    const std::string key = LeagueKey("{\"league\":1}", "/shared/j.slurm");
-    EXPECT_EQ(key.size(), 16u);
-    EXPECT_NE(key, LeagueKey("{\"league\":1}", "/shared/k.slurm")) << "the same league in another folder is another league";
-    const std::vector<TSlurmSeries> series = {{8, 18446744073709551615ULL, {4, 1, 0, 2}}, {9, 20, {0, 1, 2, 3}}};
-    const TSlurmBatch batch = ParseBatch(BatchText(key, series));
-    ASSERT_EQ(batch.Error, "");
-    EXPECT_EQ(batch.Key, key);
-    ASSERT_EQ(batch.Series.size(), 2u);
-    EXPECT_EQ(batch.Series[0].Seed, series[0].Seed);
-    EXPECT_EQ(batch.Series[0].LineUp, series[0].LineUp);
-    EXPECT_EQ(batch.Series[1].Index, 9);
-    EXPECT_NE(ParseBatch("league " + key + "\n8 20 1 2 3\n").Error, "");
-    EXPECT_NE(ParseBatch("8 20 1 2 3 4\n").Error, "");
-
-    EXPECT_EQ(ReportFileName(series[0]), "series-8-4.1.0.2.report");
-    EXPECT_EQ(ReportOfFile(key, ReportFileText(key, "game 1 ...\n")), "game 1 ...\n");
-    EXPECT_EQ(ReportOfFile(LeagueKey("{\"league\":2}", "/shared/j.slurm"), ReportFileText(key, "game 1 ...\n")), std::nullopt);
-    EXPECT_EQ(ReportOfFile(key, ""), std::nullopt);
 }
 
 // Names are text of the chart, never markup: each shows escaped and whole in its row.

@@ -4,7 +4,7 @@
 // keeps a stopped track's stream on the server long enough to be seen.
 #include "sound/Feeder.h"
 #include "sound/Sound.h"
-#include "sound/SysCalls.h"
+#include "system/SysCalls.h"
 
 #include <cerrno>
 #include <cstdlib>

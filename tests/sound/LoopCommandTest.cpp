@@ -2,7 +2,7 @@
 // one argument whatever it holds, and what does not fit is refused.
 #include "sound/LoopCommand.h"
 #include "sound/Sound.h"
-#include "sound/SysCalls.h"
+#include "system/SysCalls.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

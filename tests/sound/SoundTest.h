@@ -3,7 +3,7 @@
 // program, module state reset around every test, helpers for waiting on the
 // real child processes and for counting the module's sleeps.
 #include "sound/Sound.h"
-#include "sound/SysCalls.h"
+#include "system/SysCalls.h"
 #include "tests/sound/PulseServer.h"
 #include "tests/sound/ServerProbe.h"
 

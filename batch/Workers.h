@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "eval/SeriesResult.h"
+#include "batch/SeriesJob.h"
+#include "batch/SeriesResult.h"
 
 struct TWorkerEvent {
     int Worker = 0;
@@ -20,8 +21,8 @@ struct TWorkerEvent {
 class TWorkerHost {
 public:
     virtual ~TWorkerHost() = default;
-    // Starts a worker that plays the series of seed; returns its number.
-    virtual int Start(std::uint64_t seed) = 0;
+    // Starts a worker that plays the series of job; returns its number.
+    virtual int Start(const TSeriesJob& job) = 0;
     // Waits at most timeoutMs for output or ended workers.
     virtual std::vector<TWorkerEvent> Wait(int timeoutMs) = 0;
     // An interruption (Ctrl-C) arrived.
@@ -41,17 +42,17 @@ struct TProgress {
 };
 
 struct TRunOutcome {
-    std::vector<TSeriesResult> Series; // every series that ended, finished or failed, in seed order
+    std::vector<TSeriesResult> Series; // every series that ended, finished or failed (RunSeries: in seed order)
     bool Interrupted = false;
     bool Stopped = false; // a series stopped at its first fault (--strict): the run stopped there
 };
 
-// Plays series one by one as next hands out their seeds, on at most jobs workers at a time.
+// Plays series one by one as next hands out their jobs, on at most jobs workers at a time.
 // next answers nothing when no series is to start now; the run ends when nothing runs and
 // next still answers nothing. finished gets every series that ended, in the order they
 // ended; false from it stops the run (the running series are ended and not reported).
 // progress gets the games of running series so far and the seconds since the start.
-TRunOutcome RunJobs(TWorkerHost& host, int jobs, int games, const std::function<std::optional<std::uint64_t>()>& next,
+TRunOutcome RunJobs(TWorkerHost& host, int jobs, int games, const std::function<std::optional<TSeriesJob>()>& next,
                     const std::function<bool(const TSeriesResult&)>& finished,
                     const std::function<void(long runningGames, double seconds)>& progress, int timeoutMs = 250);
 

@@ -1,4 +1,4 @@
-#include "eval/SeriesResult.h"
+#include "batch/SeriesResult.h"
 
 #include <sstream>
 
@@ -40,10 +40,12 @@ int GamesReported(const std::string& report)
     return games;
 }
 
-std::optional<TSeriesResult> ParseReport(std::uint64_t seed, const std::string& report)
+std::optional<TSeriesResult> ParseReport(const TSeriesJob& job, const std::string& report)
 {
     TSeriesResult r;
-    r.Seed = seed;
+    r.Index = job.Index;
+    r.Seed = job.Seed;
+    r.Detail = job.Detail;
     std::istringstream in(report);
     bool ended = false;
     for (std::string line; std::getline(in, line);) {

@@ -1,10 +1,13 @@
 #pragma once
 // What one series leaves behind, and the text in which a worker process reports it to
-// the program that started it.
+// the program that started it. The one form of a series' result, from the worker to the
+// table of a run and the leaderboard of a league.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "batch/SeriesJob.h"
 
 // What went wrong for one outside seat in one series: where it first answered 0, and where
 // and how its program ended (game 0: it did not).
@@ -21,7 +24,9 @@ struct TSeatFault {
 };
 
 struct TSeriesResult {
+    int Index = 0; // the job's place in its run
     std::uint64_t Seed = 0;
+    std::string Detail; // the job's detail: who played it, for a league
     std::vector<std::string> Names;              // seat 1 first
     std::vector<std::vector<std::int32_t>> Totals; // per game: every seat's points so far
     bool Failed = false;
@@ -56,4 +61,4 @@ inline const std::string StoppedLine = "stopped\n";
 int GamesReported(const std::string& report);
 
 // The whole report of a worker that ended; nothing when it is not complete or malformed.
-std::optional<TSeriesResult> ParseReport(std::uint64_t seed, const std::string& report);
+std::optional<TSeriesResult> ParseReport(const TSeriesJob& job, const std::string& report);

@@ -1,4 +1,4 @@
-#include "eval/Seats.h"
+#include "eval/SeatPrograms.h"
 
 #include <cstdio>
 #include <cstdlib>

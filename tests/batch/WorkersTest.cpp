@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "eval/PosixWorkers.h"
-#include "eval/Workers.h"
+#include "batch/LocalWorkers.h"
+#include "batch/Workers.h"
 
 namespace {
 
@@ -20,8 +20,9 @@ public:
     int MostRunning = 0;
     std::vector<std::uint64_t> Started;
 
-    int Start(std::uint64_t seed) override
+    int Start(const TSeriesJob& job) override
     {
+        const std::uint64_t seed = job.Seed;
         Started.push_back(seed);
         running_[next_] = {seed, 0};
         MostRunning = std::max(MostRunning, static_cast<int>(running_.size()));
@@ -125,17 +126,6 @@ TEST(Workers, TwoSeriesStoppingAtOnceReportOnlyTheFirst)
     ASSERT_EQ(out.Series.size(), 1u);
     EXPECT_TRUE(out.Series[0].Failed && out.Series[0].Stopped);
     EXPECT_EQ(host.Started, (std::vector<std::uint64_t>{1, 2}));
-}
-
-// A Slurm task passes on how its worker ended as its exit status, and the league reads the
-// same words back from it.
-TEST(Workers, HowAWorkerEndedSurvivesTheShellStatus)
-{
-    for (const std::string& failure : {std::string("exit status 3"), std::string("exit status 127"), SignalText(SIGSEGV),
-                                       SignalText(SIGKILL), SignalText(40)})
-        EXPECT_EQ(FailureOfShellStatus(ShellStatusOfFailure(failure)), failure);
-    EXPECT_EQ(ShellStatusOfFailure(SignalText(SIGSEGV)), 128 + SIGSEGV);
-    EXPECT_EQ(ShellStatusOfFailure("could not start a worker process"), 1);
 }
 
 TEST(Workers, ProgressLine)

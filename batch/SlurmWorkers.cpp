@@ -1,4 +1,4 @@
-#include "league/SlurmWorkers.h"
+#include "batch/SlurmWorkers.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,36 +13,37 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "eval/PosixWorkers.h"
-#include "eval/TextFile.h"
+#include "system/Ending.h"
+#include "system/Files.h"
+#include "system/SysCalls.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Starts a Slurm command in a process group of its own, so Ctrl-C on the terminal reaches
-// only the league, which then cancels what it started. Its output and error go to files.
+// only the program that runs the tasks, which then cancels what it started. Its output and error go to files.
 int Spawn(const std::vector<std::string>& words, const std::string& out, const std::string& err)
 {
     std::vector<char*> argv;
     for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
-    const pid_t pid = fork();
+    const pid_t pid = Sys.Fork();
     if (pid != 0) {
-        if (pid > 0) setpgid(pid, pid);
+        if (pid > 0) Sys.SetProcessGroup(pid, pid);
         return pid;
     }
-    setpgid(0, 0);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
-    const int in = open("/dev/null", O_RDONLY);
-    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Sys.SetProcessGroup(0, 0);
+    Sys.Signal(SIGINT, SIG_DFL);
+    Sys.Signal(SIGTERM, SIG_DFL);
+    const int in = Sys.Open("/dev/null", O_RDONLY);
+    const int o = Sys.OpenMode(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = Sys.OpenMode(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || o < 0 || e < 0) _exit(126);
-    dup2(in, STDIN_FILENO);
-    dup2(o, STDOUT_FILENO);
-    dup2(e, STDERR_FILENO);
-    execvp(argv[0], argv.data());
+    Sys.Dup2(in, STDIN_FILENO);
+    Sys.Dup2(o, STDOUT_FILENO);
+    Sys.Dup2(e, STDERR_FILENO);
+    Sys.Execvp(argv[0], argv.data());
     _exit(127);
 }
 
@@ -51,7 +52,7 @@ int Reap(int pid, bool block, bool& ended)
 {
     int status = 0;
     for (;;) {
-        const pid_t r = waitpid(pid, &status, block ? 0 : WNOHANG);
+        const pid_t r = Sys.WaitPid(pid, &status, block ? 0 : WNOHANG);
         if (r == 0) {
             ended = false;
             return 0;
@@ -86,7 +87,7 @@ std::string FirstLine(const std::string& path)
 
 } // namespace
 
-std::string SlurmJobName(const std::string& key) { return "arena-league-" + key; }
+std::string SlurmJobName(const std::string& program, const std::string& key) { return program + "-" + key; }
 
 void CancelSlurmJobs(const std::string& jobName)
 {
@@ -109,20 +110,20 @@ std::string CheckSbatch(const std::string& script, const std::string& partition,
     return why;
 }
 
-bool WriteTaskScript(const std::string& path)
+bool WriteTaskScript(const std::string& program, const std::string& path)
 {
     // The first word is the task's batch (FOLDER/batch-FIRST); the others are the program.
-    // The exit status is left in FOLDER/batch-FIRST-TASK.status, so the league knows at once
+    // The exit status is left in FOLDER/batch-FIRST-TASK.status, so the program knows at once
     // when a task ended without a report, instead of when sbatch --wait notices.
     const std::string text = "#!/bin/sh\n"
-                             "# One series of arena-league on a Slurm node.\n"
+                             "# One series of " + program + " on a Slurm node.\n"
                              "status=\"$1-$SLURM_ARRAY_TASK_ID.status\"\n"
                              "shift\n"
                              "\"$@\"\n"
                              "code=$?\n"
                              "echo \"$code\" > \"$status.part\" && mv \"$status.part\" \"$status\"\n"
                              "exit \"$code\"\n";
-    if (!WriteTextFile("arena-league", path, text)) return false;
+    if (!WriteTextFile(program, path, text)) return false;
     return chmod(path.c_str(), 0755) == 0;
 }
 
@@ -130,14 +131,14 @@ TSlurmWorkers::TSlurmWorkers(TSlurmSetup setup) : setup_(std::move(setup)) {}
 
 TSlurmWorkers::~TSlurmWorkers() { StopAll(); }
 
-int TSlurmWorkers::Start(std::uint64_t seed)
+int TSlurmWorkers::Start(const TSeriesJob& job)
 {
     const int id = nextId_++;
-    tasks_[id].Series = setup_.SeriesOf(seed);
+    tasks_[id].Job = job;
     return id;
 }
 
-// Every series whose report is there, of this league: also one a killed run's task left.
+// Every series whose report is there, of this run: also one a killed run's task left.
 // A task that ended without one failed.
 std::vector<TWorkerEvent> TSlurmWorkers::Reports()
 {
@@ -148,7 +149,7 @@ std::vector<TWorkerEvent> TSlurmWorkers::Reports()
     for (const auto& entry : fs::directory_iterator(setup_.Folder, error)) names.insert(entry.path().filename().string());
     for (auto it = tasks_.begin(); it != tasks_.end();) {
         const TTask& task = it->second;
-        const std::string name = ReportFileName(task.Series);
+        const std::string name = ReportFileName(task.Job);
         const std::string status = task.Batch + "-" + std::to_string(task.Number) + ".status";
         const bool ended = task.Submitted && names.count(fs::path(status).filename().string()) != 0;
         std::string text;
@@ -190,9 +191,9 @@ std::vector<TWorkerEvent> TSlurmWorkers::Unreported(const std::string& why)
 // Submits every series not yet submitted as one array; empty, or why it could not.
 std::string TSlurmWorkers::Submit()
 {
-    std::vector<TSlurmSeries> series;
+    std::vector<TSeriesJob> series;
     for (const auto& [id, task] : tasks_)
-        if (!task.Submitted) series.push_back(task.Series);
+        if (!task.Submitted) series.push_back(task.Job);
     // A name no earlier array in the folder had: a killed run's tasks may still write theirs.
     batch_ = setup_.Folder + "/batch-" + std::to_string(series.front().Index);
     std::error_code error;
@@ -205,8 +206,8 @@ std::string TSlurmWorkers::Submit()
             task.Batch = batch_;
             task.Number = number++;
         }
-    if (!WriteTextFile("arena-league", batch_ + ".txt", BatchText(setup_.Key, series))) return "cannot write " + batch_ + ".txt";
-    std::vector<std::string> words = {"sbatch", "--parsable", "--wait", "--job-name=" + SlurmJobName(setup_.Key),
+    if (!WriteTextFile(setup_.Program, batch_ + ".txt", BatchText(setup_.Key, series))) return "cannot write " + batch_ + ".txt";
+    std::vector<std::string> words = {"sbatch", "--parsable", "--wait", "--job-name=" + SlurmJobName(setup_.Program, setup_.Key),
                                       "--array=0-" + std::to_string(series.size() - 1), "--output=" + batch_ + "-%a.log"};
     if (!setup_.Partition.empty()) words.push_back("--partition=" + setup_.Partition);
     words.push_back(setup_.Folder + "/task.sh");
@@ -251,7 +252,7 @@ std::vector<TWorkerEvent> TSlurmWorkers::Wait(int timeoutMs)
             return events;
         }
     }
-    poll(nullptr, 0, timeoutMs); // a signal ends the wait early
+    Sys.Poll(nullptr, 0, timeoutMs); // a signal ends the wait early
     return events;
 }
 
@@ -259,7 +260,7 @@ bool TSlurmWorkers::Interrupted() { return TInterruptCatch::Signal() != 0; }
 
 void TSlurmWorkers::EndSbatch()
 {
-    kill(-sbatch_, SIGTERM);
+    Sys.Kill(-sbatch_, SIGTERM);
     bool ended = false;
     Reap(sbatch_, true, ended);
     sbatch_ = -1;
@@ -270,9 +271,9 @@ void TSlurmWorkers::StopAll()
     if (sbatch_ > 0) {
         // sbatch first: once it has ended, its array is in the queue or was never made.
         EndSbatch();
-        CancelSlurmJobs(SlurmJobName(setup_.Key));
+        CancelSlurmJobs(SlurmJobName(setup_.Program, setup_.Key));
     }
     tasks_.clear();
 }
 
-double TSlurmWorkers::Now() { return MonotonicSeconds(); }
+double TSlurmWorkers::Now() { return Sys.MonotonicSeconds(); }

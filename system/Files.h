@@ -1,6 +1,6 @@
 #pragma once
-// Appending to a file, reached through the platform layer (screen/AppendFile.cpp): the only
-// system calls of the result log.
+// Whole files in and out. The result log, the journals and the reports are written through
+// here: an entry is appended whole or not at all.
 #include <string>
 
 // Writes text to the end of the file at path, whole or not at all, opened write-only in append mode: no read
@@ -12,3 +12,10 @@ int AppendToFile(const std::string& path, const std::string& text, bool create, 
 // A file-size limit then fails the write with an error, like a full disk, instead of
 // killing the program without a word.
 void IgnoreFileSizeSignal();
+
+// False when the file cannot be read.
+bool ReadTextFile(const std::string& path, std::string& text);
+
+// Writes (or appends) a whole file; on failure says so on standard error as "PROGRAM: cannot
+// write PATH" and answers false.
+bool WriteTextFile(const std::string& program, const std::string& path, const std::string& text, bool append = false);

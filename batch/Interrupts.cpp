@@ -1,4 +1,4 @@
-#include "eval/Interrupts.h"
+#include "batch/Interrupts.h"
 
 namespace {
 

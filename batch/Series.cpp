@@ -1,9 +1,9 @@
-#include "eval/Series.h"
+#include "batch/Series.h"
 
 #include <vector>
 
 #include "engine/HookList.h"
-#include "eval/SeriesResult.h"
+#include "batch/SeriesResult.h"
 #include "outside/Seats.h"
 
 namespace {

@@ -1,20 +1,21 @@
-#include "eval/Workers.h"
+#include "batch/Workers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
+
+#include <fmt/format.h>
 
 namespace {
 
 struct TRunning {
-    std::uint64_t Seed = 0;
+    TSeriesJob Job;
     std::string Report;
 };
 
 } // namespace
 
-TRunOutcome RunJobs(TWorkerHost& host, int jobs, int games, const std::function<std::optional<std::uint64_t>()>& next,
+TRunOutcome RunJobs(TWorkerHost& host, int jobs, int games, const std::function<std::optional<TSeriesJob>()>& next,
                     const std::function<bool(const TSeriesResult&)>& finished,
                     const std::function<void(long runningGames, double seconds)>& progress, int timeoutMs)
 {
@@ -29,10 +30,11 @@ TRunOutcome RunJobs(TWorkerHost& host, int jobs, int games, const std::function<
             break;
         }
         while (static_cast<int>(running.size()) < jobs) {
-            const auto seed = next();
-            more = seed.has_value();
+            auto job = next();
+            more = job.has_value();
             if (!more) break;
-            running[host.Start(*seed)] = TRunning{*seed, {}};
+            const int worker = host.Start(*job);
+            running[worker] = TRunning{std::move(*job), {}};
         }
         if (running.empty() && !more) break;
         bool stop = false;
@@ -44,7 +46,7 @@ TRunOutcome RunJobs(TWorkerHost& host, int jobs, int games, const std::function<
             if (it == running.end()) continue;
             it->second.Report += e.Output;
             if (!e.Ended) continue;
-            auto result = ParseReport(it->second.Seed, it->second.Report);
+            auto result = ParseReport(it->second.Job, it->second.Report);
             TSeriesResult r;
             if (e.Failure.empty() && result && result->Stopped) {
                 // The series that stopped says where; the ones still running are cut off.
@@ -54,7 +56,9 @@ TRunOutcome RunJobs(TWorkerHost& host, int jobs, int games, const std::function<
                 outcome.Stopped = true;
                 stop = true;
             } else if (!e.Failure.empty() || !result || static_cast<int>(result->Totals.size()) != games) {
-                r.Seed = it->second.Seed;
+                r.Index = it->second.Job.Index;
+                r.Seed = it->second.Job.Seed;
+                r.Detail = it->second.Job.Detail;
                 r.Failed = true;
                 r.Failure = !e.Failure.empty() ? e.Failure : "ended without a whole result (exit status 0)";
             } else {
@@ -85,9 +89,9 @@ TRunOutcome RunSeries(TWorkerHost& host, std::uint64_t first, int count, int job
     long doneGames = 0;
     TRunOutcome outcome = RunJobs(
         host, jobs, games,
-        [&]() -> std::optional<std::uint64_t> {
+        [&]() -> std::optional<TSeriesJob> {
             if (next >= count) return std::nullopt;
-            return first + static_cast<std::uint64_t>(next++);
+            return JobAt(first, next++);
         },
         [&](const TSeriesResult& r) {
             ++p.SeriesDone;
@@ -107,21 +111,16 @@ TRunOutcome RunSeries(TWorkerHost& host, std::uint64_t first, int count, int job
 
 std::string ProgressLine(const TProgress& p, int width)
 {
-    std::string line = "series " + std::to_string(p.SeriesDone) + "/" + std::to_string(p.SeriesTotal);
+    std::string line = fmt::format("series {}/{}", p.SeriesDone, p.SeriesTotal);
     if (p.Seconds > 0 && p.GamesDone > 0) {
         const double rate = static_cast<double>(p.GamesDone) / p.Seconds;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, ", %.1f games/s", rate);
-        line += buf;
-    }
-    // The first series' start-up makes an early rate far too slow: no estimate before one
-    // series has finished.
-    if (p.Seconds > 0 && p.GamesDone > 0 && p.SeriesDone > 0) {
-        const double rate = static_cast<double>(p.GamesDone) / p.Seconds;
-        char buf[64];
-        const long left = std::lround(static_cast<double>(p.GamesTotal - p.GamesDone) / rate);
-        std::snprintf(buf, sizeof buf, ", %ld:%02ld left", left / 60, left % 60);
-        line += buf;
+        line += fmt::format(", {:.1f} games/s", rate);
+        // The first series' start-up makes an early rate far too slow: no estimate before one
+        // series has finished.
+        if (p.SeriesDone > 0) {
+            const long left = std::lround(static_cast<double>(p.GamesTotal - p.GamesDone) / rate);
+            line += fmt::format(", {}:{:02} left", left / 60, left % 60);
+        }
     }
     if (width > 0 && static_cast<int>(line.size()) > width - 1) line.resize(static_cast<std::size_t>(std::max(width - 1, 0)));
     return line;

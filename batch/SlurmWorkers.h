@@ -2,25 +2,24 @@
 // Workers on a Slurm cluster: the series handed out together become one job array
 // (sbatch --array ... --wait), one task a series, and their reports come back as files in
 // a folder every node shares. One array is in flight at a time; the series started while
-// it runs make the next one. Every system call of a league on Slurm is here.
+// it runs make the next one. Every Slurm command a program runs is here.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "eval/Interrupts.h"
-#include "eval/Workers.h"
-#include "league/SlurmFiles.h"
+#include "batch/Interrupts.h"
+#include "batch/SlurmFiles.h"
+#include "batch/Workers.h"
 
 struct TSlurmSetup {
     std::string Folder;    // absolute, shared by every node: batches, reports and task logs
-    std::string Key;       // the league's key (LeagueKey)
+    std::string Program;   // the program that runs the tasks ("arena-league"): its jobs' names
+    std::string Key;       // the run's key (RunKey)
     std::string Partition; // empty: the cluster's default
     // The task's program and its words; "--slurm-task BATCH-FILE" is added.
     std::vector<std::string> TaskCommand;
-    // The series a seed stands for.
-    std::function<TSlurmSeries(std::uint64_t seed)> SeriesOf;
 };
 
 class TSlurmWorkers : public TWorkerHost {
@@ -28,7 +27,7 @@ public:
     explicit TSlurmWorkers(TSlurmSetup setup);
     ~TSlurmWorkers() override;
 
-    int Start(std::uint64_t seed) override;
+    int Start(const TSeriesJob& job) override;
     std::vector<TWorkerEvent> Wait(int timeoutMs) override;
     bool Interrupted() override;
     // Ends the array in flight: its sbatch, and its tasks with scancel.
@@ -37,7 +36,7 @@ public:
 
 private:
     struct TTask {
-        TSlurmSeries Series;
+        TSeriesJob Job;
         bool Submitted = false;
         std::string Batch; // FOLDER/batch-FIRST of its array
         int Number = 0;    // its task in the array
@@ -54,8 +53,8 @@ private:
     std::vector<TWorkerEvent> Unreported(const std::string& why);
 };
 
-// The name of every job of the league of key: "arena-league-KEY".
-std::string SlurmJobName(const std::string& key);
+// The name of every job of program's run of key: "PROGRAM-KEY".
+std::string SlurmJobName(const std::string& program, const std::string& key);
 
 // Cancels every job of that name that is still queued or running (a run that was killed
 // leaves its array behind). Quiet when there is none.
@@ -65,5 +64,5 @@ void CancelSlurmJobs(const std::string& jobName);
 // without submitting anything. Empty when it would, else sbatch's own words.
 std::string CheckSbatch(const std::string& script, const std::string& partition, const std::string& folder);
 
-// Writes the script every task runs: it runs its words as the program.
-bool WriteTaskScript(const std::string& path);
+// Writes the script every task of program runs: it runs its words as the program.
+bool WriteTaskScript(const std::string& program, const std::string& path);
