@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "batch/LocalWorkers.h"
+#include "batch/ProgressDisplay.h"
+#include "batch/SeatCheck.h"
 #include "batch/Series.h"
 #include "engine/Seed.h"
 #include "eval/Json.h"
@@ -170,12 +172,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
                               " (--force compares anyway)");
         }
     }
-    std::string note;
-    if (!ReadSeatLimits(options.Outside.Process, problem) || !CheckSandbox(options.Outside, "--no-sandbox", problem, note))
-        return Refuse(problem);
-    if (!note.empty()) std::fprintf(stderr, "arena-eval: %s\n", note.c_str());
-    if (options.Outside.Any() && !options.Outside.Sandboxed)
-        std::fprintf(stderr, "arena-eval: --no-sandbox: the seat programs run without a sandbox, with every right of this user\n");
+    if (!CheckSeatPrograms("arena-eval", options.Outside, options.Outside.Any(), problem)) return Refuse(problem);
     std::optional<TTempFolder> seatFolder; // a temporary home for the seat folders
     if (options.Outside.Any() && options.SeatDirs.empty()) {
         seatFolder = TTempFolder::Make("arena-eval");
@@ -223,7 +220,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
                 static_cast<unsigned long long>(first), options.Jobs);
     std::fflush(stdout);
 
-    const bool terminal = StdoutIsTerminal();
+    TProgressDisplay display;
     TRunOutcome outcome;
     int signal = 0;
     {
@@ -234,13 +231,11 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
                        write, recorder.get(), options.Strict);
         });
         outcome = RunSeries(workers, first, options.Series, options.Jobs, options.Games, [&](const TProgress& p) {
-            if (!terminal) return;
-            std::printf("\r%s\x1b[K", ProgressLine(p, TerminalWidth()).c_str());
-            std::fflush(stdout);
+            if (display.Live()) display.Show(ProgressLine(p, display.Width()));
         });
         signal = TInterruptCatch::Signal();
     }
-    if (terminal) std::fputs("\r\x1b[K", stdout);
+    display.Clear();
 
     std::vector<TSeriesResult> finished;
     const TRunFacts facts = Facts(first, options.Series, outcome.Series, outcome.Interrupted, outcome.Stopped,

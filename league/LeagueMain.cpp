@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "batch/LocalWorkers.h"
+#include "batch/ProgressDisplay.h"
+#include "batch/SeatCheck.h"
 #include "batch/SlurmTask.h"
 #include "batch/SlurmWorkers.h"
 #include "engine/Seed.h"
@@ -130,6 +132,9 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
     TLineUpPlay play{options.Games, options.Outside, options.SeatDirs, hooks.SeatBots};
     if (!options.SlurmTask.empty()) {
+        // A task on its node takes the seat limits from its own environment, as a local run does.
+        std::string problem;
+        if (!ReadSeatLimits(play.Outside.Process, problem)) return Refuse(problem);
         TSlurmTaskWork work;
         work.Check = [&](const TSeriesJob& job) {
             return LineUpOfDetail(job.Detail, n) ? std::string() : "names no such line-up: \"" + job.Detail + "\"";
@@ -147,21 +152,11 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     if (options.Jobs == 0) options.Jobs = options.Slurm ? n : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (options.Slurm) options.Jobs = std::min(options.Jobs, MaxArrayTasks);
 
-    TOutsideConfig check = options.Outside;
     bool programs = false;
-    for (const auto& e : entrants)
-        if (e.Bot.empty()) {
-            check.Command[1] = e.Command;
-            programs = true;
-        }
+    for (const auto& e : entrants) programs |= e.Bot.empty();
     std::string problem;
-    std::string note;
-    if (!ReadSeatLimits(options.Outside.Process, problem)) return Refuse(problem);
-    check.Process = options.Outside.Process;
-    if (!CheckSandbox(check, "--no-sandbox", problem, note)) return Refuse(problem);
-    if (!note.empty()) std::fprintf(stderr, "arena-league: %s\n", note.c_str());
-    if (programs && !options.Outside.Sandboxed)
-        std::fprintf(stderr, "arena-league: --no-sandbox: the programs run without a sandbox, with every right of this user\n");
+    if (!CheckSeatPrograms("arena-league", options.Outside, programs, problem)) return Refuse(problem);
+    play.Outside = options.Outside;
 
     // The journal: a new one must not overwrite a league; --resume reads what it holds.
     const std::string identity = Identity(entrants, settings, options.Games);
@@ -235,7 +230,7 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
         std::printf("Resumed from %s: %zu series already played\n", options.Journal.c_str(), journal.Series.size());
     std::fflush(stdout);
 
-    const bool terminal = StdoutIsTerminal();
+    TProgressDisplay display;
     std::vector<std::string> failures;
     bool journalBroken = false;
     TRunOutcome outcome;
@@ -278,24 +273,22 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
             },
             [&](long, double seconds) {
                 // A few updates a second are enough to read, and cheap.
-                if (!terminal || (seconds - shown < 0.2 && league.Rated() == shownRated)) return;
+                if (!display.Live() || (seconds - shown < 0.2 && league.Rated() == shownRated)) return;
                 shown = seconds;
                 shownRated = league.Rated();
                 std::vector<std::string> top;
                 const auto order = LeaderboardOrder(league.Standings());
                 for (std::size_t i = 0; i < order.size() && i < 4; ++i) top.push_back(entrants[static_cast<std::size_t>(order[i])].Name);
                 const bool exact = settings.Confident == 0;
-                std::printf("\r%s\x1b[K", LeagueProgressLine(league.Rated() - resumed, league.Planned() - resumed, exact, seconds, top,
-                                                            TerminalWidth())
-                                               .c_str());
-                std::fflush(stdout);
+                display.Show(LeagueProgressLine(league.Rated() - resumed, league.Planned() - resumed, exact, seconds, top,
+                                                display.Width()));
             },
             // On Slurm each wait lists the shared folder: twice a second is soon enough.
             options.Slurm ? 500 : 250);
         signal = TInterruptCatch::Signal();
     }
     const double runSeconds = std::chrono::duration<double>(TClock::now() - runStart).count();
-    if (terminal) std::fputs("\r\x1b[K", stdout);
+    display.Clear();
 
     if (outcome.Interrupted) std::printf("Interrupted: the leaderboard holds the series rated so far.\n");
     for (const auto& f : failures) std::printf("%s\n", f.c_str());

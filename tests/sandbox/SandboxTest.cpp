@@ -427,6 +427,18 @@ TEST(Sandbox, CpuTimeCountsForTheWholeSeat)
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("the program ended: SIGXCPU (CPU time limit exceeded)"), std::string::npos) << run.Out;
     EXPECT_EQ(Survivors(DescendantsOf(getpid())), std::vector<std::string>{});
+
+    // A league's programs get the same seat limits from the environment.
+    const fs::path base = fs::temp_directory_path() / ("sandbox-league-" + std::to_string(getpid()));
+    std::ofstream(base.string() + ".txt") << "Spin = " << Hostile("spinners,hang") << "\nBram = @brambloq\nBif = @biflak\nZen = @zentrax\n";
+    const std::string command = "env ARENA_SEAT_CPU_S=2 " + Built("arena-league") + " " + base.string() +
+                                ".txt --rounds 1 --games 2 --jobs 2 --seed 5 --move-ms 20000 --start-ms 60000 --hang-ms 300000 " +
+                                "--json " + base.string() + ".json > /dev/null 2>&1 < /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string json = ReadTextFile(base.string() + ".json");
+    EXPECT_NE(json.find("\"program_ends\": 4"), std::string::npos) << json; // ended in each of its 4 series
+    for (const char* end : {".txt", ".json"}) fs::remove(base.string() + end);
+    EXPECT_EQ(Survivors(DescendantsOf(getpid())), std::vector<std::string>{});
 }
 
 // A program kept under /tmp runs in the sandbox's private /tmp, where the rest of the real
