@@ -13,8 +13,11 @@
 #include "batch/SeatCheck.h"
 #include "batch/Series.h"
 #include "engine/Seed.h"
+#include "eval/Compare.h"
 #include "eval/Json.h"
 #include "eval/Merge.h"
+#include "eval/MergeRuns.h"
+#include "eval/RunOutput.h"
 #include "eval/Plot.h"
 #include "eval/Report.h"
 #include "eval/Summary.h"
@@ -37,70 +40,6 @@ int Refuse(const std::string& message)
     return BadArguments;
 }
 
-bool WriteText(const std::string& path, const std::string& text, bool append = false)
-{
-    return WriteTextFile("arena-eval", path, text, append);
-}
-
-// An output file must be writable before the first series, not after the whole run: a
-// file that exists is opened for appending (nothing changes), a new one is made and removed.
-bool Writable(const std::string& path, std::string& error)
-{
-    std::error_code ignored;
-    const bool existed = fs::exists(path, ignored);
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    out.close();
-    if (!existed) fs::remove(path, ignored);
-    return true;
-}
-
-// What follows the table in a run and in a merge alike.
-std::string ResultsText(const TRunFacts& facts, const TSummary& summary, const std::vector<TSeatChange>& changes)
-{
-    return ReportText(facts, summary, changes);
-}
-
-TRunFacts Facts(std::uint64_t first, int planned, const std::vector<TSeriesResult>& all, bool interrupted, bool stopped,
-                int games, bool hunters, std::vector<TSeriesResult>& finished)
-{
-    TRunFacts facts{first, planned, 0, {}, interrupted, games, hunters, stopped, all};
-    for (const auto& r : all) (r.Failed ? facts.Failed : finished).push_back(r);
-    facts.Finished = static_cast<int>(finished.size());
-    return facts;
-}
-
-// --merge: the table and record of shards, as one run over all their seeds would give them.
-int Merge(const TEvalOptions& options)
-{
-    std::vector<TRunRecord> records;
-    for (const auto& path : options.MergeFiles) {
-        std::string text, error;
-        if (!ReadTextFile(path, text)) return Refuse("--merge: cannot read " + path);
-        auto record = RunFromJson(text, error);
-        if (!record) return Refuse("--merge: " + path + ": " + error);
-        records.push_back(*record);
-    }
-    std::string error;
-    const auto merged = MergeRecords(records, options.MergeFiles, error);
-    if (!merged) return Refuse("--merge: " + error);
-    for (const std::string* path : {&options.Json, &options.Plot})
-        if (!path->empty() && !Writable(*path, error)) return Refuse(error);
-    std::vector<TSeriesResult> finished;
-    const TRunHeader& h = *merged->Header;
-    const TRunFacts facts = Facts(h.FirstSeed, h.Planned, merged->All, h.Interrupted, h.Stopped, merged->Games,
-                                  options.Hunters, finished);
-    const TSummary summary = Summarise(finished, merged->Games);
-    std::fputs(ResultsText(facts, summary, {}).c_str(), stdout);
-    std::fflush(stdout);
-    bool written = true;
-    if (!options.Json.empty()) written &= WriteText(options.Json, RunToJson(h, merged->All, summary));
-    if (!options.Plot.empty()) written &= WriteText(options.Plot, PlotSvg(summary, nullptr, options.Hunters));
-    return written && facts.Failed.empty() ? ExitDone : ExitFailed;
-}
 
 } // namespace
 
@@ -115,7 +54,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
-    if (options.Merge) return Merge(options);
+    if (options.Merge) return MergeRuns(options);
     if (!options.MergeFiles.empty()) return Refuse("files are named only after --merge");
     // Shards run on other machines at other times: they must agree on the seeds.
     if (options.ShardCount > 0 && !options.Seed) return Refuse("--shard needs --seed, so that every shard plays its part of the same seeds");
@@ -132,7 +71,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
 
     std::string problem;
     for (const std::string* path : {&options.Json, &options.Plot, &options.Log})
-        if (!path->empty() && !Writable(*path, problem)) return Refuse(problem);
+        if (!path->empty() && !CanWrite(*path, problem)) return Refuse(problem);
     if (!options.SeatLogs.empty()) {
         std::error_code made;
         fs::create_directories(options.SeatLogs, made);
@@ -157,21 +96,8 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     }
     // A comparison with a run of other games, or where other seats were programs, says
     // more about that than about the bot.
-    if (before && !options.Force) {
-        if (before->Games != options.Games)
-            return Refuse("--compare: " + options.Compare + " played " + std::to_string(before->Games) +
-                          " games per series, this run " + std::to_string(options.Games) +
-                          ": the change would mostly be that (--force compares anyway)");
-        for (std::size_t i = 0; i < before->Kinds.size(); ++i) {
-            const int seat = static_cast<int>(i) + 1;
-            const std::string kind = seat <= ContestantSeats && !options.Outside.Command[seat].empty() ? "outside" : "compiled";
-            if (kind != before->Kinds[i])
-                return Refuse("--compare: seat " + std::to_string(seat) + " was played by " +
-                              (before->Kinds[i] == "outside" ? "an outside program" : "a compiled bot") + " in " +
-                              options.Compare + ", now by " + (kind == "outside" ? "an outside program" : "a compiled bot") +
-                              " (--force compares anyway)");
-        }
-    }
+    if (before && !options.Force)
+        if (const std::string why = CheckComparable(*before, options); !why.empty()) return Refuse(why);
     if (!CheckSeatPrograms("arena-eval", options.Outside, options.Outside.Any(), problem)) return Refuse(problem);
     std::optional<TTempFolder> seatFolder; // a temporary home for the seat folders
     if (options.Outside.Any() && options.SeatDirs.empty()) {
@@ -238,7 +164,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
     display.Clear();
 
     std::vector<TSeriesResult> finished;
-    const TRunFacts facts = Facts(first, options.Series, outcome.Series, outcome.Interrupted, outcome.Stopped,
+    const TRunFacts facts = RunFactsOf(first, options.Series, outcome.Series, outcome.Interrupted, outcome.Stopped,
                                   options.Games, options.Hunters, finished);
     const TSummary summary = Summarise(finished, options.Games);
     std::optional<TSummary> earlier;
@@ -247,7 +173,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         earlier = Summarise(before->Series, before->Games);
         changes = CompareRuns(summary, *earlier);
     }
-    std::fputs(ResultsText(facts, summary, changes).c_str(), stdout);
+    std::fputs(ReportText(facts, summary, changes).c_str(), stdout);
     if (before && before->Games != options.Games)
         std::printf("The earlier run played %d games per series, this one %d: the change is mostly that.\n", before->Games,
                     options.Games);
@@ -255,9 +181,9 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
 
     bool written = true;
     const TRunHeader header{first, options.Series, outcome.Interrupted, outcome.Stopped, SettingsJson(options, seatsGiven)};
-    if (!options.Json.empty()) written &= WriteText(options.Json, RunToJson(header, outcome.Series, summary));
+    if (!options.Json.empty()) written &= WriteOutput(options.Json, RunToJson(header, outcome.Series, summary));
     if (!options.Plot.empty())
-        written &= WriteText(options.Plot, PlotSvg(summary, earlier ? &*earlier : nullptr, options.Hunters));
+        written &= WriteOutput(options.Plot, PlotSvg(summary, earlier ? &*earlier : nullptr, options.Hunters));
     if (logFolder) {
         for (const auto& r : finished) {
             std::string text;

@@ -10,23 +10,25 @@
 #include <sstream>
 #include <thread>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "batch/LocalWorkers.h"
 #include "batch/ProgressDisplay.h"
 #include "batch/SeatCheck.h"
-#include "batch/SlurmTask.h"
 #include "batch/SlurmWorkers.h"
 #include "engine/Seed.h"
 #include "front/ExitStatus.h"
 #include "league/Entrants.h"
 #include "league/Journal.h"
+#include "league/JournalFile.h"
 #include "league/League.h"
 #include "league/LineUpDetail.h"
 #include "league/Options.h"
 #include "league/PlayLineUp.h"
 #include "league/Report.h"
 #include "league/SlurmLeague.h"
+#include "league/SlurmTask.h"
 #include "outside/Seats.h"
 #include "outside/StandardDescriptors.h"
 #include "system/Files.h"
@@ -131,23 +133,7 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
         return Refuse("--seed S: the seeds S + i of the series would pass 18446744073709551615");
     if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
     TLineUpPlay play{options.Games, options.Outside, options.SeatDirs, hooks.SeatBots};
-    if (!options.SlurmTask.empty()) {
-        // A task on its node takes the seat limits from its own environment, as a local run does.
-        std::string problem;
-        if (!ReadSeatLimits(play.Outside.Process, problem)) return Refuse(problem);
-        TSlurmTaskWork work;
-        work.Check = [&](const TSeriesJob& job) {
-            return LineUpOfDetail(job.Detail, n) ? std::string() : "names no such line-up: \"" + job.Detail + "\"";
-        };
-        work.StartUp = hooks.InitModules;
-        work.Play = [&](const TSeriesJob& job, const std::string& seatDirs, const std::function<void(const std::string&)>& write) {
-            TLineUpPlay series = play;
-            series.SeatDirs = seatDirs;
-            PlayLineUp(entrants, job, series, write);
-        };
-        work.SeatDirs = options.SeatDirs;
-        return RunSlurmTask("arena-league", options.SlurmTask, work);
-    }
+    if (!options.SlurmTask.empty()) return PlayLeagueTask(entrants, options.SlurmTask, play, hooks.InitModules);
     // On Slurm the series of a round go out as one array: the round is the natural batch.
     if (options.Jobs == 0) options.Jobs = options.Slurm ? n : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (options.Slurm) options.Jobs = std::min(options.Jobs, MaxArrayTasks);
@@ -158,28 +144,11 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     if (!CheckSeatPrograms("arena-league", options.Outside, programs, problem)) return Refuse(problem);
     play.Outside = options.Outside;
 
-    // The journal: a new one must not overwrite a league; --resume reads what it holds.
     const std::string identity = Identity(entrants, settings, options.Games);
     TJournal journal;
-    if (!options.Journal.empty()) {
-        std::string old;
-        const bool exists = ReadTextFile(options.Journal, old);
-        if (options.Resume) {
-            if (!exists) return Refuse("--resume: cannot read the journal " + options.Journal);
-            journal = ReadJournal(old, identity);
-            if (!journal.Error.empty()) return Refuse("--resume: the journal " + options.Journal + " " + journal.Error);
-            if (journal.TornEnd) {
-                std::error_code error;
-                fs::resize_file(options.Journal, journal.GoodBytes, error);
-                if (error) return Refuse("--resume: cannot drop the cut record of " + options.Journal + ": " + error.message());
-                std::fprintf(stderr, "arena-league: %s: the last record was cut short when the run stopped; it is dropped and its series played again\n",
-                             options.Journal.c_str());
-            }
-        } else {
-            if (exists && !old.empty())
-                return Refuse("--journal: " + options.Journal + " already holds a league (--resume continues it; or remove it)");
-        }
-    }
+    if (!options.Journal.empty())
+        if (const std::string why = OpenJournal("arena-league", options.Journal, options.Resume, identity, journal); !why.empty())
+            return Refuse(why);
 
     std::optional<TTempFolder> seatFolder;
     // Slurm tasks make their programs' folders on their own nodes.
@@ -194,11 +163,8 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     if (options.Slurm)
         if (const std::string why = PrepareSlurm(options, identity, text, (ProgramFolder() / "arena-league").string(), slurm); !why.empty())
             return Refuse("--slurm: " + why);
-    if (!options.Journal.empty() && !options.Resume) {
-        const char* step = "open";
-        if (const int error = AppendToFile(options.Journal, JournalHeader(identity), true, &step); error != 0)
-            return Refuse("--journal: cannot " + std::string(step) + " " + options.Journal + ": " + std::strerror(error));
-    }
+    if (!options.Journal.empty() && !options.Resume)
+        if (const std::string why = StartJournal(options.Journal, identity); !why.empty()) return Refuse(why);
 
     QuietStartUp("arena-league", [&] { hooks.InitModules(); }, "sizeof(tview) = ");
 
@@ -212,20 +178,15 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     ownSeconds += std::chrono::duration<double>(TClock::now() - ownStart).count();
     const int resumed = league.Rated();
 
-    std::printf("arena-league: %d entrants, %s, series of %d games, seed %llu (--seed %llu plays it again), %s\n", n,
-                settings.Adaptive ? ("adaptive line-ups until the top " + std::to_string(settings.Confident) +
-                                     " are separated, at most " + std::to_string(settings.MaxSeries) + " series")
-                                        .c_str()
-                : settings.Confident > 0
-                    ? ("whole rounds until the top " + std::to_string(settings.Confident) + " are separated, at most " +
-                       std::to_string(settings.MaxSeries) + " series")
-                          .c_str()
-                    : (std::to_string(league.Planned()) + " series in " + std::to_string(settings.Rounds) + " rounds").c_str(),
-                options.Games, static_cast<unsigned long long>(settings.Seed), static_cast<unsigned long long>(settings.Seed),
-                options.Slurm ? ("on Slurm" + (options.Partition.empty() ? "" : " partition " + options.Partition) +
-                                 ", job arrays of up to " + std::to_string(options.Jobs) + " tasks")
-                                    .c_str()
-                              : (std::to_string(options.Jobs) + " workers").c_str());
+    const std::string schedule =
+        settings.Adaptive       ? fmt::format("adaptive line-ups until the top {} are separated, at most {} series", settings.Confident, settings.MaxSeries)
+        : settings.Confident > 0 ? fmt::format("whole rounds until the top {} are separated, at most {} series", settings.Confident, settings.MaxSeries)
+                                 : fmt::format("{} series in {} rounds", league.Planned(), settings.Rounds);
+    const std::string where = options.Slurm ? fmt::format("on Slurm{}, job arrays of up to {} tasks",
+                                                          options.Partition.empty() ? "" : " partition " + options.Partition, options.Jobs)
+                                            : fmt::format("{} workers", options.Jobs);
+    fmt::print("arena-league: {} entrants, {}, series of {} games, seed {} (--seed {} plays it again), {}\n", n, schedule,
+               options.Games, settings.Seed, settings.Seed, where);
     if (resumed > 0 || !journal.Series.empty())
         std::printf("Resumed from %s: %zu series already played\n", options.Journal.c_str(), journal.Series.size());
     std::fflush(stdout);

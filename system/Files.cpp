@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +56,20 @@ bool ReadTextFile(const std::string& path, std::string& text)
     s << in.rdbuf();
     text = s.str();
     return !in.bad();
+}
+
+bool CanWrite(const std::string& path, std::string& error)
+{
+    std::error_code ignored;
+    const bool existed = std::filesystem::exists(path, ignored);
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    out.close();
+    if (!existed) std::filesystem::remove(path, ignored);
+    return true;
 }
 
 bool WriteTextFile(const std::string& program, const std::string& path, const std::string& text, bool append)

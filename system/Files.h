@@ -16,6 +16,11 @@ void IgnoreFileSizeSignal();
 // False when the file cannot be read.
 bool ReadTextFile(const std::string& path, std::string& text);
 
+// Whether path can be written, found before the work that makes its text rather than after:
+// a file that exists is opened for appending (nothing changes), a new one is made and
+// removed. False with "cannot write PATH: REASON".
+bool CanWrite(const std::string& path, std::string& error);
+
 // Writes (or appends) a whole file; on failure says so on standard error as "PROGRAM: cannot
 // write PATH" and answers false.
 bool WriteTextFile(const std::string& program, const std::string& path, const std::string& text, bool append = false);
