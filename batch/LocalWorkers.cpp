@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "batch/Series.h"
 #include "system/Ending.h"
 #include "system/SysCalls.h"
 
@@ -19,7 +20,7 @@ void WriteAll(int fd, const std::string& text)
     while (done < text.size()) {
         const ssize_t n = Sys.Write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) _exit(3); // the program that reads the report is gone
+        if (n <= 0) _exit(ExitSeriesLost); // the program that reads the report is gone
         done += static_cast<std::size_t>(n);
     }
 }

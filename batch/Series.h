@@ -6,6 +6,10 @@
 
 #include "engine/SeriesRunner.h"
 
+// The exit status of a worker that cannot play its series (a seat cannot be taken, its
+// report cannot be handed in): that series fails, the others go on.
+constexpr int ExitSeriesLost = 3;
+
 // Runs in a process of its own whose registrations are made and not yet committed.
 // setUpSeats runs right before the registrations are committed (where a seat can be
 // replaced); report gets every report line (SeriesResult.h) as it is ready.

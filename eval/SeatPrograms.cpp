@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "batch/Series.h"
+
 void SetUpSeats(const TEvalOptions& options, std::uint64_t seed)
 {
     if (!options.Outside.Any()) return;
@@ -21,5 +23,5 @@ void SetUpSeats(const TEvalOptions& options, std::uint64_t seed)
     std::string error;
     if (SeatOutsidePrograms(outside, error)) return;
     std::fprintf(stderr, "arena-eval: %s\n", error.c_str());
-    std::exit(3); // the series fails; the others go on
+    std::exit(ExitSeriesLost); // the series fails; the others go on
 }

@@ -11,7 +11,7 @@ void PlayLineUp(const std::vector<TEntrant>& entrants, const TSeriesJob& job, co
     const auto lineUp = LineUpOfDetail(job.Detail, static_cast<int>(entrants.size()));
     if (!lineUp) {
         std::fprintf(stderr, "arena-league: series %d: \"%s\" is not a line-up of the league\n", job.Index, job.Detail.c_str());
-        std::exit(3);
+        std::exit(ExitSeriesLost);
     }
     std::array<std::string, 4> bots;
     TOutsideConfig outside = play.Outside;
@@ -22,7 +22,7 @@ void PlayLineUp(const std::vector<TEntrant>& entrants, const TSeriesJob& job, co
     }
     if (const std::string error = play.SeatBots(bots); !error.empty()) {
         std::fprintf(stderr, "arena-league: %s\n", error.c_str());
-        std::exit(3);
+        std::exit(ExitSeriesLost);
     }
     outside.Folders = play.SeatDirs + "/" + std::to_string(job.Seed);
     outside.Seed = job.Seed; // told to the programs in every "init" line
@@ -32,7 +32,7 @@ void PlayLineUp(const std::vector<TEntrant>& entrants, const TSeriesJob& job, co
                    std::string error;
                    if (SeatOutsidePrograms(outside, error)) return;
                    std::fprintf(stderr, "arena-league: %s\n", error.c_str());
-                   std::exit(3);
+                   std::exit(ExitSeriesLost);
                },
                write);
 }

@@ -13,7 +13,7 @@
 #include "player/Console.h"
 #include "screen/Frame.h"
 #include "screen/Present.h"
-#include "screen/Terminal.h"
+#include "screen/TerminalKeys.h"
 #include "screen/Window.h"
 
 namespace {

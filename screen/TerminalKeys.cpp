@@ -1,4 +1,4 @@
-#include "screen/Terminal.h"
+#include "screen/TerminalKeys.h"
 
 #include <poll.h>
 #include <signal.h>
