@@ -3,6 +3,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "system/Files.h"
 #include "engine/Driver.h"
@@ -11,8 +14,10 @@
 #include "engine/NamedSeats.h"
 #include "engine/Seed.h"
 #include "outside/Seats.h"
-#include "outside/StandardDescriptors.h"
+#include "front/CommandLine.h"
+#include "front/Error.h"
 #include "front/ExitStatus.h"
+#include "outside/StandardDescriptors.h"
 #include "replay/Recorder.h"
 
 namespace {
@@ -25,10 +30,10 @@ public:
     void SeriesEnded(TGameData&) override { FinishOutsidePrograms(); }
 };
 
-const char* const Usage = "usage: arena (no arguments: its settings come from the environment; arena --help lists them)\n";
+constexpr const char* Program = "arena";
 
-const char* const Help =
-    "usage: arena\n"
+// arena takes no options: its settings are environment variables, listed in --help.
+const char* const About =
     "Plays one series of 74 games in the folder it is started in: it reads pcx/ and music/ there\n"
     "and appends the scores to turnex.log. Its settings come from the environment:\n"
     "  ARENA_SEED=N             the series' seed (default: the clock)\n"
@@ -41,18 +46,26 @@ const char* const Help =
     "  ARENA_SCREENSHOTS=DIR    a picture of every game's end\n"
     "Keys during a game: 0 no pause, 1..9 and - = slower, Q ends the game. See docs/running.md.\n";
 
+TCommandLine CommandLine()
+{
+    TCommandLine line(Program, "", About);
+    line.UsageNote("no arguments: its settings come from the environment; arena --help lists them");
+    return line;
+}
+
+int Refuse(const std::string& problem) { return Report(Program, TError{problem, ExitRefused}); }
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Arguments are refused before anything starts: the show must not begin on a typo.
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(Help, stdout);
+    TCommandLine line = CommandLine();
+    if (const auto refused = line.Parse(std::vector<std::string>(argv + 1, argv + argc)))
+        return Report(Program, *refused);
+    if (line.HelpAsked()) {
+        fmt::print("{}", line.HelpText());
         return ExitDone;
-    }
-    if (argc > 1) {
-        std::fprintf(stderr, "arena: unknown argument \"%s\"\n%s", argv[1], Usage);
-        return ExitRefused;
     }
     OpenStandardDescriptors();
     IgnoreFileSizeSignal();
@@ -61,10 +74,8 @@ int main(int argc, char** argv)
     bool given = false;
     if (const char* text = std::getenv("ARENA_SEED")) {
         const auto parsed = ParseSeed(text);
-        if (!parsed) {
-            std::fprintf(stderr, "arena: ARENA_SEED must be a decimal number from 0 to 18446744073709551615, not \"%s\"\n", text);
-            return ExitRefused;
-        }
+        if (!parsed)
+            return Refuse(fmt::format("ARENA_SEED must be a decimal number from 0 to 18446744073709551615, not \"{}\"", text));
         seed = *parsed;
         given = true;
     }
@@ -74,27 +85,18 @@ int main(int argc, char** argv)
     TOutsideConfig outside;
     TNamedSeats named;
     std::string problem;
-    if (!ReadOutsideEnvironment(outside, problem) || !TakeNamedSeats(outside, named, problem)) {
-        std::fprintf(stderr, "arena: %s\n", problem.c_str());
-        return ExitRefused;
-    }
+    if (!ReadOutsideEnvironment(outside, problem) || !TakeNamedSeats(outside, named, problem)) return Refuse(problem);
     std::string note;
-    if (!CheckSandbox(outside, "ARENA_SANDBOX=off", problem, note)) {
-        std::fprintf(stderr, "arena: %s\n", problem.c_str());
-        return ExitRefused;
-    }
-    if (!note.empty()) std::fprintf(stderr, "arena: %s\n", note.c_str());
+    if (!CheckSandbox(outside, "ARENA_SANDBOX=off", problem, note)) return Refuse(problem);
+    if (!note.empty()) fmt::print(stderr, "arena: {}\n", note);
     if (outside.Any() && !outside.Sandboxed)
-        std::fprintf(stderr, "arena: ARENA_SANDBOX=off: the seat programs run without a sandbox, with every right of this user\n");
+        fmt::print(stderr, "arena: ARENA_SANDBOX=off: the seat programs run without a sandbox, with every right of this user\n");
     // ARENA_REPLAY: the series is recorded into this file, game by game. A file that cannot
     // be created is refused before anything starts.
     std::unique_ptr<TReplayRecorder> recorder;
     if (const char* path = std::getenv("ARENA_REPLAY"); path && *path) {
         std::FILE* f = std::fopen(path, "wb");
-        if (!f) {
-            std::fprintf(stderr, "arena: cannot create the replay file \"%s\": %s\n", path, std::strerror(errno));
-            return ExitRefused;
-        }
+        if (!f) return Refuse(fmt::format("cannot create the replay file \"{}\": {}", path, std::strerror(errno)));
         std::fclose(f);
         recorder = std::make_unique<TReplayRecorder>(path);
         recorder->SetLateSource([](int seat) {
@@ -103,19 +105,13 @@ int main(int argc, char** argv)
         });
     }
     InitModules();
-    if (named.Any() && !SeatNamedBots(named, problem)) {
-        std::fprintf(stderr, "arena: %s\n", problem.c_str());
-        return ExitRefused;
-    }
-    if (outside.Any() && !SeatOutsidePrograms(outside, problem)) {
-        std::fprintf(stderr, "arena: %s\n", problem.c_str());
-        return ExitRefused;
-    }
+    if (named.Any() && !SeatNamedBots(named, problem)) return Refuse(problem);
+    if (outside.Any() && !SeatOutsidePrograms(outside, problem)) return Refuse(problem);
     THookList hooks;
     if (recorder) hooks.Add(*recorder);
     TOutsideHooks programs;
     if (outside.Any()) hooks.Add(programs);
     const int status = RunDriver(given ? std::optional<std::uint64_t>(seed) : std::nullopt, &hooks);
-    if (outside.Any()) std::fprintf(stderr, "arena: %s\n", OutsideReport().c_str());
+    if (outside.Any()) fmt::print(stderr, "arena: {}\n", OutsideReport());
     return status;
 }

@@ -1,10 +1,9 @@
 #pragma once
-// Command-line options of arena-eval. One table describes every option; the parser and
-// --help are both made from it, so a new option is one new row.
+// Command-line options of arena-eval, declared once (front/CommandLine.h): the parser and
+// --help are both made from the declaration, so a new option is one new line there.
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "outside/Seats.h"
@@ -32,22 +31,17 @@ struct TEvalOptions {
     bool Help = false;
 };
 
-struct TOptionRow {
-    std::string_view Name;  // "--series"
-    std::string_view Value; // "N"; empty for a flag
-    std::string_view Help;
-    // Applies the value; an error text when the value is not acceptable.
-    std::optional<std::string> (*Apply)(TEvalOptions& options, std::string_view value);
-};
-
-const std::vector<TOptionRow>& OptionTable();
-
 struct TParsed {
     TEvalOptions Options;
-    std::string Error; // empty when the arguments are fine
+    // Empty when the arguments are fine; else what arena-eval says after its name: the fault
+    // in one line and the usage line under it.
+    std::string Error;
 };
 
 // Accepts "--name value" and "--name=value".
 TParsed ParseOptions(const std::vector<std::string>& args);
 
 std::string HelpText();
+
+// Every option as --help lists it: "--series", "N" (empty for a flag).
+std::vector<std::pair<std::string, std::string>> OptionUsages();

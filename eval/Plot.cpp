@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include <fmt/format.h>
 
 #include "player/WebText.h"
 
@@ -11,19 +12,10 @@ namespace {
 constexpr double Width = 640, Height = 420;
 constexpr double Left = 80, Right = 20, Top = 50, Bottom = 110;
 
-std::string Num(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f", v);
-    return buf;
-}
+std::string Num(double v) { return fmt::format("{:.1f}", v); }
 
-std::string Label(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", std::fabs(v) < 1e-9 ? 0.0 : v);
-    return buf;
-}
+// A tick's value; what is left of zero after adding up the steps shows as 0.
+std::string Label(double v) { return fmt::format("{:g}", std::fabs(v) < 1e-9 ? 0.0 : v); }
 
 std::string Fill(int seat)
 {

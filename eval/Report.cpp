@@ -1,20 +1,14 @@
 #include "eval/Report.h"
 
-#include <cstdio>
+#include <iterator>
+
+#include <fmt/format.h>
 
 namespace {
 
-std::string Fixed(double v, int decimals)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
+std::string Fixed(double v, int decimals) { return fmt::format("{:.{}f}", v, decimals); }
 
-std::string Range(const std::optional<TInterval>& i)
-{
-    return i ? "[" + Fixed(i->Low, 1) + ", " + Fixed(i->High, 1) + "]" : "-";
-}
+std::string Range(const std::optional<TInterval>& i) { return i ? fmt::format("[{:.1f}, {:.1f}]", i->Low, i->High) : "-"; }
 
 std::string Signed(double v, int decimals) { return (v > 0 ? "+" : "") + Fixed(v, decimals); }
 
@@ -62,21 +56,15 @@ std::size_t Columns(const std::string& text)
     return n;
 }
 
-std::string Pad(const std::string& text, int width)
-{
-    const std::size_t w = static_cast<std::size_t>(width < 0 ? -width : width);
-    if (Columns(text) >= w) return text;
-    const std::string fill(w - Columns(text), ' ');
-    return width < 0 ? text + fill : fill + text;
-}
-
 std::string Row(const std::vector<const TColumn*>& columns, const TSeatSummary* seat, const TSeatChange* change)
 {
     std::string line;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const TColumn& c = *columns[i];
-        std::string cell = seat ? c.Cell(*seat, change) : c.Heading;
-        line += (i ? "  " : "") + Pad(cell, c.Width);
+        const std::string cell = seat ? c.Cell(*seat, change) : c.Heading;
+        if (i) line += "  ";
+        if (c.Width < 0) fmt::format_to(std::back_inserter(line), "{:<{}}", cell, -c.Width);
+        else fmt::format_to(std::back_inserter(line), "{:>{}}", cell, c.Width);
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     return line + "\n";
@@ -122,16 +110,13 @@ std::string FaultText(const std::vector<TSeriesResult>& series, const TSummary&)
         }
         if (first == nullptr) continue;
         const std::string name = static_cast<std::size_t>(seat) <= first->Names.size() ? first->Names[seat - 1] : "";
-        text += "seat " + std::to_string(seat) + " (" + name + "): faults in " + std::to_string(faulty) + " of " +
-                std::to_string(played) + " series, the program ended in " + std::to_string(ended) + "; first: seed " +
-                std::to_string(first->Seed) + ", ";
-        if (fault->Ended)
-            text += "game " + std::to_string(fault->EndGame) + ", turn " + std::to_string(fault->EndTurn) + ", the program ended: " +
-                    fault->Ending;
-        else
-            text += "game " + std::to_string(fault->FirstBadGame) + ", turn " + std::to_string(fault->FirstBadTurn) +
-                    ", no valid answer in time";
-        text += " (ARENA_SEED=" + std::to_string(first->Seed) + " plays it again)\n";
+        const std::string where =
+            fault->Ended ? fmt::format("game {}, turn {}, the program ended: {}", fault->EndGame, fault->EndTurn, fault->Ending)
+                         : fmt::format("game {}, turn {}, no valid answer in time", fault->FirstBadGame, fault->FirstBadTurn);
+        fmt::format_to(std::back_inserter(text),
+                       "seat {} ({}): faults in {} of {} series, the program ended in {}; first: seed {}, {} "
+                       "(ARENA_SEED={} plays it again)\n",
+                       seat, name, faulty, played, ended, first->Seed, where, first->Seed);
     }
     return text;
 }
@@ -142,9 +127,8 @@ std::string BestLine(const TSummary& summary)
     const auto& lead = *summary.Lead;
     const TSeatSummary* best = SeatOf(summary, lead.Best);
     const TSeatSummary* second = SeatOf(summary, lead.Second);
-    std::string line = "Best contestant: " + best->Name + " (seat " + std::to_string(best->Seat) + "), " +
-                       Fixed(lead.Difference.Value, 1) + " points per series ahead of " + second->Name + " (seat " +
-                       std::to_string(second->Seat) + ")";
+    std::string line = fmt::format("Best contestant: {} (seat {}), {:.1f} points per series ahead of {} (seat {})", best->Name,
+                                   best->Seat, lead.Difference.Value, second->Name, second->Seat);
     const auto& i = lead.Difference.Interval;
     if (!i) return line + "; one series cannot tell whether the lead is significant.\n";
     line += ", 95 % interval " + Range(i) + ": ";
@@ -154,13 +138,12 @@ std::string BestLine(const TSummary& summary)
 std::string ReportText(const TRunFacts& facts, const TSummary& summary, const std::vector<TSeatChange>& changes)
 {
     std::string text;
-    for (const auto& f : facts.Failed)
-        text += "Series with seed " + std::to_string(f.Seed) + " failed: " + f.Failure + "\n";
+    auto out = std::back_inserter(text);
+    for (const auto& f : facts.Failed) fmt::format_to(out, "Series with seed {} failed: {}\n", f.Seed, f.Failure);
     if (facts.Interrupted) text += "Interrupted: the table holds the series that finished.\n";
     if (facts.Stopped) text += "Stopped by --strict at the first fault (below): the table holds the series that finished.\n";
-    text += std::to_string(facts.Finished) + " of " + std::to_string(facts.Planned) + " series finished (seeds " +
-            std::to_string(facts.FirstSeed) + " to " + std::to_string(facts.FirstSeed + static_cast<std::uint64_t>(facts.Planned) - 1) +
-            "), " + std::to_string(facts.Failed.size()) + " failed; " + std::to_string(facts.Games) + " games per series";
+    fmt::format_to(out, "{} of {} series finished (seeds {} to {}), {} failed; {} games per series", facts.Finished, facts.Planned,
+                   facts.FirstSeed, facts.FirstSeed + static_cast<std::uint64_t>(facts.Planned) - 1, facts.Failed.size(), facts.Games);
     text += facts.Games == 74 ? "\n" : " (shorter series: points are not comparable with whole series of 74 games)\n";
     if (summary.Seats.empty()) return text + "No series finished: there is nothing to tabulate.\n" + FaultText(facts.All, summary);
     text += "Points per series:\n";
@@ -188,8 +171,7 @@ std::string ReportText(const TRunFacts& facts, const TSummary& summary, const st
     if (!changes.empty()) text += "change: mean points against the earlier run, with Welch's 95 % interval.\n";
     for (std::size_t i = 0; i < changes.size() && i < summary.Seats.size(); ++i)
         if (changes[i].Matched && changes[i].OldName != summary.Seats[i].Name)
-            text += "seat " + std::to_string(summary.Seats[i].Seat) + " was renamed: " + changes[i].OldName + " \u2192 " +
-                    summary.Seats[i].Name + "\n";
+            fmt::format_to(out, "seat {} was renamed: {} \u2192 {}\n", summary.Seats[i].Seat, changes[i].OldName, summary.Seats[i].Name);
     text += FaultText(facts.All, summary);
     return text + BestLine(summary);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Command-line options of arena-league: the entrants file and one table of options, from
-// which both the parser and --help are made.
+// Command-line options of arena-league: the entrants file and the options, declared once
+// (front/CommandLine.h), from which both the parser and --help are made.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +31,8 @@ struct TLeagueOptions {
 
 struct TLeagueParsed {
     TLeagueOptions Options;
+    // Empty when the arguments are fine; else what arena-league says after its name: the
+    // fault in one line and the usage line under it.
     std::string Error;
 };
 

@@ -2,74 +2,47 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "player/WebText.h"
 
 using nlohmann::ordered_json;
 
-namespace {
-
-std::string Format(const char* format, double a, double b = 0)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
-
-std::string Pad(std::string s, std::size_t width, bool right)
-{
-    if (s.size() >= width) return s;
-    return right ? std::string(width - s.size(), ' ') + s : s + std::string(width - s.size(), ' ');
-}
-
-
-} // namespace
-
 std::string LeaderboardTable(const std::vector<TEntrant>& entrants, const std::vector<TStanding>& standings)
 {
     std::size_t nameWidth = 4;
     for (const auto& e : entrants) nameWidth = std::max(nameWidth, e.Name.size());
     nameWidth = std::min<std::size_t>(nameWidth, 32);
-    std::string out = "rank  " + Pad("name", nameWidth, false) + Pad("mu +- sigma", 18, true) + Pad("mu-3sigma", 11, true) +
-                      Pad("series", 8, true) + Pad("mean place", 12, true) + Pad("mean points", 13, true) +
-                      Pad("first places", 14, true) + Pad("bad turns", 11, true) + Pad("program ends", 14, true) + "\n";
+    std::string out = fmt::format("rank  {:<{}}{:>18}{:>11}{:>8}{:>12}{:>13}{:>14}{:>11}{:>14}\n", "name", nameWidth, "mu +- sigma",
+                                  "mu-3sigma", "series", "mean place", "mean points", "first places", "bad turns", "program ends");
     int rank = 0;
     for (int e : LeaderboardOrder(standings)) {
         const TStanding& s = standings[static_cast<std::size_t>(e)];
         const TEntrant& en = entrants[static_cast<std::size_t>(e)];
-        out += Pad(std::to_string(++rank), 4, true) + "  " + Pad(en.Name, nameWidth, false);
-        out += Pad(Format("%.2f", s.Rating.Mu), 9, true) + " +- " + Pad(Format("%.2f", s.Rating.Sigma), 5, true);
-        out += Pad(Format("%.2f", s.Rating.Conservative()), 11, true);
-        out += Pad(std::to_string(s.Series), 8, true);
-        out += Pad(s.Series ? Format("%.2f", s.MeanPlace()) : "-", 12, true);
-        out += Pad(s.Series ? Format("%.1f", s.MeanPoints()) : "-", 13, true);
-        out += Pad(std::to_string(s.Firsts), 14, true);
-        out += Pad(en.Bot.empty() ? std::to_string(s.BadTurns) : "-", 11, true);
-        out += Pad(en.Bot.empty() ? std::to_string(s.ProgramEnds) : "-", 14, true);
-        out += "\n";
+        // A compiled bot has no bad turns and no program to end.
+        const bool program = en.Bot.empty();
+        fmt::format_to(std::back_inserter(out), "{:>4}  {:<{}}{:>9.2f} +- {:>5.2f}{:>11.2f}{:>8}{:>12}{:>13}{:>14}{:>11}{:>14}\n", ++rank,
+                       en.Name, nameWidth, s.Rating.Mu, s.Rating.Sigma, s.Rating.Conservative(), s.Series,
+                       s.Series ? fmt::format("{:.2f}", s.MeanPlace()) : "-", s.Series ? fmt::format("{:.1f}", s.MeanPoints()) : "-",
+                       s.Firsts, program ? fmt::to_string(s.BadTurns) : "-", program ? fmt::to_string(s.ProgramEnds) : "-");
     }
     return out;
 }
 
 std::string LeagueProgressLine(int done, int planned, bool exact, double seconds, const std::vector<std::string>& top, int width)
 {
-    std::string line = "series " + std::to_string(done) + (exact ? "/" : " of at most ") + std::to_string(planned);
-    if (seconds > 0 && done > 0) {
-        const double rate = done / seconds;
-        line += Format(", %.2f series/s", rate);
-    }
+    std::string line = fmt::format("series {}{}{}", done, exact ? "/" : " of at most ", planned);
+    if (seconds > 0 && done > 0) line += fmt::format(", {:.2f} series/s", done / seconds);
     if (!top.empty()) {
-        line += ", top " + std::to_string(top.size()) + ":";
+        line += fmt::format(", top {}:", top.size());
         for (std::size_t i = 0; i < top.size(); ++i) line += (i ? ", " : " ") + top[i];
     }
     if (seconds > 0 && done > 0) {
         const long left = std::lround((planned - done) * seconds / done);
-        char buf[48];
-        std::snprintf(buf, sizeof buf, ", %s%ld:%02ld left", exact ? "" : "at most ", left / 60, left % 60);
-        line += buf;
+        line += fmt::format(", {}{}:{:02} left", exact ? "" : "at most ", left / 60, left % 60);
     }
     if (width > 0 && static_cast<int>(line.size()) > width - 1) line.resize(static_cast<std::size_t>(std::max(width - 1, 0)));
     return line;
@@ -143,7 +116,7 @@ std::string LeaguePlotSvg(const std::vector<TEntrant>& entrants, const std::vect
     const double height = top + row * static_cast<double>(order.size()) + 50;
     const double plotW = width - left - right;
     auto x = [&](double v) { return left + plotW * (v - low) / (high - low); };
-    auto num = [](double v) { return Format("%.1f", v); };
+    auto num = [](double v) { return fmt::format("{:.1f}", v); };
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(width) + "\" height=\"" + num(height) +
                       "\" viewBox=\"0 0 " + num(width) + " " + num(height) + "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
@@ -152,7 +125,7 @@ std::string LeaguePlotSvg(const std::vector<TEntrant>& entrants, const std::vect
     for (double v = low; v <= high + 0.01; v += 5) {
         svg += "<line x1=\"" + num(x(v)) + "\" y1=\"" + num(top) + "\" x2=\"" + num(x(v)) + "\" y2=\"" + num(bottom) +
                "\" stroke=\"#dddddd\"/>\n";
-        svg += "<text x=\"" + num(x(v)) + "\" y=\"" + num(bottom + 16) + "\" text-anchor=\"middle\">" + Format("%g", v) + "</text>\n";
+        svg += "<text x=\"" + num(x(v)) + "\" y=\"" + num(bottom + 16) + "\" text-anchor=\"middle\">" + fmt::format("{:g}", v) + "</text>\n";
     }
     svg += "<text x=\"" + num(left + plotW / 2) + "\" y=\"" + num(bottom + 36) + "\" text-anchor=\"middle\">skill rating</text>\n";
     for (std::size_t i = 0; i < order.size(); ++i) {

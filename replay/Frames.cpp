@@ -1,34 +1,24 @@
 #include "replay/Frames.h"
 
-#include <cstdio>
+#include <fmt/format.h>
 
 #include "replay/Overlay.h"
 #include "screen/Display.h"
 
-int WriteFrames(TReplayCursor& cursor, const std::vector<TFrameWish>& frames, const std::string& out, int overlay)
+std::optional<TError> WriteFrames(TReplayCursor& cursor, const std::vector<TFrameWish>& frames, const std::string& out,
+                                  int overlay)
 {
     for (const TFrameWish& wish : frames) {
         int index = -1;
         for (int g = 0; g < cursor.Games(); ++g)
             if (cursor.Replay().Games[g].Number == wish.Game) index = g;
-        if (index < 0) {
-            std::fprintf(stderr, "arena-replay: the replay holds no game %d\n", wish.Game);
-            return 2;
-        }
+        if (index < 0) return TError{fmt::format("the replay holds no game {}", wish.Game)};
         const int turn = wish.Turn < 0 ? cursor.Turns(index) : wish.Turn;
-        if (turn > cursor.Turns(index)) {
-            std::fprintf(stderr, "arena-replay: game %d ends after turn %d\n", wish.Game, cursor.Turns(index));
-            return 2;
-        }
+        if (turn > cursor.Turns(index)) return TError{fmt::format("game {} ends after turn {}", wish.Game, cursor.Turns(index))};
         cursor.Seek(index, turn);
-        char name[64];
-        std::snprintf(name, sizeof name, "/game-%02d-turn-%03d.png", wish.Game, turn);
-        const std::string path = out + name;
+        const std::string path = fmt::format("{}/game-{:02}-turn-{:03}.png", out, wish.Game, turn);
         TOverlayScope shown(cursor, overlay);
-        if (!SaveScreenshot(path)) {
-            std::fprintf(stderr, "arena-replay: cannot write %s\n", path.c_str());
-            return 2;
-        }
+        if (!SaveScreenshot(path)) return TError{"cannot write " + path};
     }
-    return 0;
+    return std::nullopt;
 }

@@ -130,7 +130,7 @@ json Sprites()
 
 } // namespace
 
-int WriteHtml(TReplayCursor& cursor, int gameIndex, const std::string& path)
+std::optional<TError> WriteHtml(TReplayCursor& cursor, int gameIndex, const std::string& path)
 {
     json games = json::array();
     std::vector<std::uint8_t> before(ScreenWidth * ScreenHeight);
@@ -165,15 +165,9 @@ int WriteHtml(TReplayCursor& cursor, int gameIndex, const std::string& path)
     const json data = {{"games", games}, {"names", names}, {"sprites", Sprites()}, {"seed", std::to_string(cursor.Replay().Header.Seed)}};
 
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "arena-replay: cannot create %s\n", path.c_str());
-        return 2;
-    }
+    if (!f) return TError{"cannot create " + path};
     const std::string page = ReplayPage(data.dump());
     const bool ok = std::fwrite(page.data(), 1, page.size(), f) == page.size();
-    if (std::fclose(f) != 0 || !ok) {
-        std::fprintf(stderr, "arena-replay: cannot write %s\n", path.c_str());
-        return 2;
-    }
-    return 0;
+    if (std::fclose(f) != 0 || !ok) return TError{"cannot write " + path};
+    return std::nullopt;
 }

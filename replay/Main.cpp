@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "front/Error.h"
 #include "front/ExitStatus.h"
 #include "replay/Cursor.h"
 #include "replay/Frames.h"
@@ -21,11 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Fail(const std::string& text)
-{
-    std::fprintf(stderr, "arena-replay: %s\n", text.c_str());
-    return ExitRefused;
-}
+constexpr const char* Program = "arena-replay";
 
 // The game's pictures: in the working folder, as for arena, or in game/ next to the program.
 // Loads them from there and comes back, so that F12 screenshots land where the user is.
@@ -59,15 +58,13 @@ std::string Absolute(const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::fputs(ReplayUsage, stdout);
-        return 0;
-    }
     TReplayOptions options;
     std::string problem;
-    if (!ParseReplayOptions(std::vector<std::string>(argv + 1, argv + argc), options, problem)) {
-        std::fprintf(stderr, "arena-replay: %s\n%s", problem.c_str(), ReplayUsage);
-        return ExitRefused;
+    if (!ParseReplayOptions(std::vector<std::string>(argv + 1, argv + argc), options, problem))
+        return Report(Program, TError{problem});
+    if (options.Help) {
+        fmt::print("{}", ReplayHelpText());
+        return ExitDone;
     }
     options.File = Absolute(options.File);
     options.Out = Absolute(options.Out);
@@ -75,14 +72,15 @@ int main(int argc, char** argv)
 
     TReplay replay;
     const TReplayRead read = ReadReplayFile(options.File, replay, problem);
-    if (read == TReplayRead::Bad) return Fail(options.File + ": " + problem);
+    if (read == TReplayRead::Bad) return Report(Program, TError{options.File + ": " + problem});
     if (read == TReplayRead::CutShort) {
-        std::fprintf(stderr, "arena-replay: %s: %s\n", options.File.c_str(), problem.c_str());
-        if (replay.Games.empty()) return ExitRefused;
+        // The complete games before the cut are still shown, after the message.
+        const int status = Report(Program, TError{options.File + ": " + problem});
+        if (replay.Games.empty()) return status;
     }
     if (options.Check) {
-        std::printf("seed %llu, %d seats, %zu games%s\n", static_cast<unsigned long long>(replay.Header.Seed),
-                    replay.Header.Count, replay.Games.size(), replay.Finished ? ", complete" : ", cut short");
+        fmt::print("seed {}, {} seats, {} games{}\n", replay.Header.Seed, replay.Header.Count, replay.Games.size(),
+                   replay.Finished ? ", complete" : ", cut short");
         return read == TReplayRead::Whole ? ExitDone : ExitRefused;
     }
     int gameIndex = 0;
@@ -90,7 +88,7 @@ int main(int argc, char** argv)
         gameIndex = -1;
         for (std::size_t g = 0; g < replay.Games.size(); ++g)
             if (replay.Games[g].Number == options.Game) gameIndex = static_cast<int>(g);
-        if (gameIndex < 0) return Fail("the replay holds no game " + std::to_string(options.Game));
+        if (gameIndex < 0) return Report(Program, TError{fmt::format("the replay holds no game {}", options.Game)});
     }
     if (options.Trace) return WriteTrace(replay, options.Game ? gameIndex : -1, stdout) ? ExitDone : ExitRefused;
 
@@ -100,20 +98,23 @@ int main(int argc, char** argv)
     SetScreenTitle("arena-replay");
     if (window) UseStandardInputKeys(false); // the viewer's keys come from its window
     StartGraphics();
-    if (!LoadGameFiles(argv[0])) return Fail("cannot find the game's pictures (pcx/) here or in game/ next to the program");
+    if (!LoadGameFiles(argv[0]))
+        return Report(Program, TError{"cannot find the game's pictures (pcx/) here or in game/ next to the program"});
     if (window && !ScreenIsWindow())
-        return Fail("no window to watch in; --frames, --trace and --html work without one");
+        return Report(Program, TError{"no window to watch in; --frames, --trace and --html work without one"});
     TReplayCursor cursor(replay);
-    int status = 0;
-    if (!options.Frames.empty()) status = WriteFrames(cursor, options.Frames, options.Out, options.Overlay);
-    else if (!options.Html.empty()) status = WriteHtml(cursor, options.Game ? gameIndex : -1, options.Html);
-    else {
-        status = RunViewer(cursor, gameIndex, options.Turn);
+    int status = ExitDone;
+    if (!options.Frames.empty()) {
+        if (const auto error = WriteFrames(cursor, options.Frames, options.Out, options.Overlay)) status = Report(Program, *error);
+    } else if (!options.Html.empty()) {
+        if (const auto error = WriteHtml(cursor, options.Game ? gameIndex : -1, options.Html)) status = Report(Program, *error);
+    } else {
+        const int viewed = RunViewer(cursor, gameIndex, options.Turn);
         // SDL's teardown of a window that has just been waiting for events now and then
         // sends to the window it has destroyed (an X error at exit). The viewer has
         // nothing left to write and keeps the terminal as it found it: it leaves at once.
         std::fflush(nullptr);
-        std::_Exit(status);
+        std::_Exit(viewed);
     }
     CloseGraphics();
     return status;

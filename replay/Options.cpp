@@ -1,17 +1,13 @@
 #include "replay/Options.h"
 
-#include <charconv>
+#include <fmt/format.h>
+
+#include "front/CommandLine.h"
+#include "front/OptionValues.h"
 
 namespace {
 
-bool Number(const std::string& text, int& value, int low, int high)
-{
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-    value = v;
-    return true;
-}
+using TWrong = std::optional<std::string>;
 
 bool ParseFrames(const std::string& list, std::vector<TFrameWish>& frames)
 {
@@ -22,10 +18,14 @@ bool ParseFrames(const std::string& list, std::vector<TFrameWish>& frames)
         const std::string item = list.substr(at, comma - at);
         const std::size_t colon = item.find(':');
         TFrameWish w{0, -1};
-        if (!Number(item.substr(0, colon), w.Game, 1, 65535)) return false;
+        const auto game = ReadWholeNumber(std::string_view(item).substr(0, colon), 1, 65535);
+        if (!game) return false;
+        w.Game = *game;
         if (colon != std::string::npos) {
             const std::string turn = item.substr(colon + 1);
-            if (turn != "end" && !Number(turn, w.Turn, 0, 500)) return false;
+            const auto number = ReadWholeNumber(turn, 0, 500);
+            if (turn != "end" && !number) return false;
+            if (number) w.Turn = *number;
         }
         frames.push_back(w);
         at = comma + 1;
@@ -33,73 +33,64 @@ bool ParseFrames(const std::string& list, std::vector<TFrameWish>& frames)
     return !frames.empty();
 }
 
-} // namespace
+// A number of the replay's own kind, refused as "--game wants a game number, not "x"".
+TTakeValue Number(int low, int high, int& out, std::string wanted)
+{
+    return [low, high, &out, wanted = std::move(wanted)](const std::string& text) -> TWrong {
+        const auto value = ReadWholeNumber(text, low, high);
+        if (!value) return fmt::format("{}, not \"{}\"", wanted, text);
+        out = *value;
+        return std::nullopt;
+    };
+}
 
-const char* const ReplayUsage =
-    "usage: arena-replay FILE [--game N] [--turn T]       watch in the window\n"
-    "       arena-replay FILE --frames G:T,... [--out DIR] [--overlay S]   PNG frames (T: a turn or \"end\")\n"
-    "       arena-replay FILE --trace [--game N]          one JSON object per event and line\n"
-    "       arena-replay FILE --html OUT.html [--game N]  a page that plays the game in a browser\n"
-    "       arena-replay FILE --check                     what the file holds; status 2 if damaged\n";
+TCommandLine CommandLine(TReplayOptions& o)
+{
+    TCommandLine line("arena-replay", "FILE [OPTION]...",
+                      "Shows a recorded series again (a file of ARENA_REPLAY or arena-eval --replays): in the\n"
+                      "window, as PNG frames, as a trace of its events or as a page for a browser.\n");
+    line.Value("--game", "N", "only game N (--trace, --html), or the game the window starts at", Number(1, 65535, o.Game, "--game wants a game number"));
+    line.Value("--turn", "T", "the turn the window starts at, 0 to 500", Number(0, 500, o.Turn, "--turn wants a turn from 0 to 500"));
+    line.Value("--frames", "G:T,...", "the frame after turn T of game G as a PNG file (T: a turn or \"end\")", [&o](const std::string& v) -> TWrong {
+        if (ParseFrames(v, o.Frames)) return std::nullopt;
+        return fmt::format("--frames wants GAME:TURN,... (TURN a number or \"end\"), not \"{}\"", v);
+    });
+    line.Value("--out", "DIR", "the folder of the --frames pictures (default: here)", [&o](const std::string& v) -> TWrong {
+        o.Out = v;
+        return std::nullopt;
+    });
+    line.Value("--overlay", "S", "seat S's overlay (1 to 4) on the --frames pictures", Number(1, 4, o.Overlay, "--overlay wants a seat from 1 to 4"));
+    line.Flag("--trace", "one JSON object per event and line on standard output", [&o] { o.Trace = true; });
+    line.Value("--html", "OUT.html", "a page that plays the series (or --game N) in a browser", [&o](const std::string& v) -> TWrong {
+        o.Html = v;
+        return std::nullopt;
+    });
+    line.Flag("--check", "what the file holds; status 2 unless it is whole", [&o] { o.Check = true; });
+    line.Arguments([&o](const std::string& file) -> TWrong {
+        if (!o.File.empty()) return std::string("one replay file at a time");
+        o.File = file;
+        return std::nullopt;
+    });
+    line.Closing("Without --frames, --trace, --html or --check the series plays in the window; docs/watching.md\n"
+                 "lists its keys. Example: arena-replay series.arp --game 12 --turn 300\n"
+                 "Exit status: 0 done, 2 bad arguments, a damaged file or an output that cannot be written.\n");
+    return line;
+}
+
+} // namespace
 
 bool ParseReplayOptions(const std::vector<std::string>& args, TReplayOptions& o, std::string& problem)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                problem = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--frames") {
-            if (!value(v)) return false;
-            if (!ParseFrames(v, o.Frames)) {
-                problem = "--frames wants GAME:TURN,... (TURN a number or \"end\"), not \"" + v + "\"";
-                return false;
-            }
-        } else if (a == "--out") {
-            if (!value(o.Out)) return false;
-        } else if (a == "--game") {
-            if (!value(v)) return false;
-            if (!Number(v, o.Game, 1, 65535)) {
-                problem = "--game wants a game number, not \"" + v + "\"";
-                return false;
-            }
-        } else if (a == "--turn") {
-            if (!value(v)) return false;
-            if (!Number(v, o.Turn, 0, 500)) {
-                problem = "--turn wants a turn from 0 to 500, not \"" + v + "\"";
-                return false;
-            }
-        } else if (a == "--overlay") {
-            if (!value(v)) return false;
-            if (!Number(v, o.Overlay, 1, 4)) {
-                problem = "--overlay wants a seat from 1 to 4, not \"" + v + "\"";
-                return false;
-            }
-        } else if (a == "--trace") {
-            o.Trace = true;
-        } else if (a == "--check") {
-            o.Check = true;
-        } else if (a == "--html") {
-            if (!value(o.Html)) return false;
-        } else if (!a.empty() && a[0] == '-') {
-            problem = "unknown option " + a;
-            return false;
-        } else if (o.File.empty()) {
-            o.File = a;
-        } else {
-            problem = "one replay file at a time";
-            return false;
-        }
-    }
-    if (o.File.empty()) {
-        problem = "no replay file given";
-        return false;
-    }
-    return true;
+    TCommandLine line = CommandLine(o);
+    auto refused = line.Parse(args);
+    o.Help = line.HelpAsked();
+    if (!refused && !o.Help && o.File.empty()) refused = line.Refusal("no replay file given");
+    if (refused) problem = refused->Message;
+    return !refused;
+}
+
+std::string ReplayHelpText()
+{
+    TReplayOptions unused;
+    return CommandLine(unused).HelpText();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The command line of arena-replay.
+// The command line of arena-replay, declared once (front/CommandLine.h) for the parser and
+// --help.
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@ struct TReplayOptions {
     std::string Html;               // --html OUT.html
     bool Check = false;             // --check
     int Overlay = 0;                // --overlay S, a seat's overlay on the frames
+    bool Help = false;              // --help: nothing else is asked
 };
 
-// False, with a reason, for a command line that asks nothing sensible.
+// False, with a reason, for a command line that asks nothing sensible. The reason is what
+// arena-replay says after its name: the fault in one line and the usage line under it.
 bool ParseReplayOptions(const std::vector<std::string>& args, TReplayOptions& options, std::string& problem);
 
-extern const char* const ReplayUsage;
+std::string ReplayHelpText();

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "replay/PlayBack.h"
 #include "screen/RedrawList.h"
 
@@ -71,7 +73,7 @@ void TReplayRecorder::Report(const std::string& text)
 {
     if (problem_.empty()) {
         problem_ = text;
-        std::fprintf(stderr, "arena: %s\n", text.c_str());
+        fmt::print(stderr, "arena: {}\n", text);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "replay/Viewer.h"
 
-#include <cstdio>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "front/ExitStatus.h"
 #include "replay/Overlay.h"
 #include "screen/Display.h"
 
@@ -32,10 +34,10 @@ public:
                     if (KeyPressed()) key = ReadKey();
                 } else {
                     key = ReadKey();
-                    if (key == 0) return 0; // no key can ever come
+                    if (key == 0) return ExitDone; // no key can ever come
                 }
             }
-            if (key == 'q' || key == 'Q' || key == 27) return 0;
+            if (key == 'q' || key == 'Q' || key == 27) return ExitDone;
             if (key) Apply(static_cast<unsigned char>(key));
             else if (playing_ && !cursor_.Step()) playing_ = false; // the series' end
         }
@@ -91,10 +93,10 @@ private:
     // series showed.
     void ShowTitle()
     {
-        char title[160];
-        std::snprintf(title, sizeof title, "arena-replay: game %d turn %d/%d, %s, %d ms%s", cursor_.GameNumber(),
-                      cursor_.Turn(), cursor_.Turns(cursor_.Game()), playing_ ? "playing" : "paused", Speeds[speed_],
-                      overlay_ ? (", seat " + std::to_string(overlay_)).c_str() : "");
+        const std::string title =
+            fmt::format("arena-replay: game {} turn {}/{}, {}, {} ms{}", cursor_.GameNumber(), cursor_.Turn(),
+                        cursor_.Turns(cursor_.Game()), playing_ ? "playing" : "paused", Speeds[speed_],
+                        overlay_ ? fmt::format(", seat {}", overlay_) : "");
         if (title != title_) {
             title_ = title;
             SetScreenTitle(title_);

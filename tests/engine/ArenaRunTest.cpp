@@ -107,17 +107,26 @@ TEST_F(ArenaRun, HelpListsTheSettingsAndArgumentsAreRefused)
 {
     ASSERT_EQ(Run("", "--help"), 0);
     const std::string help = ReadTextFile(dir / "out.txt");
-    EXPECT_EQ(help.rfind("usage: arena\n", 0), 0u) << help;
+    EXPECT_EQ(help.rfind("Usage: arena\n", 0), 0u) << help;
     for (const char* setting : {"ARENA_SEED", "ARENA_DISPLAY", "ARENA_SEAT_1..4", "ARENA_REPLAY", "ARENA_SEAT_MEMORY_MB"})
         EXPECT_NE(help.find(setting), std::string::npos) << setting;
     EXPECT_FALSE(fs::exists(dir / "turnex.log"));
-    for (const char* args : {"--seed 3", "-x", "play"}) {
-        EXPECT_EQ(Run("", args), 2) << args;
-        const std::string err = ReadTextFile(dir / "err.txt");
-        EXPECT_EQ(err.rfind("arena: unknown argument \"", 0), 0u) << err;
-        EXPECT_NE(err.find("\nusage: arena (no arguments"), std::string::npos) << err;
-        EXPECT_EQ(ReadTextFile(dir / "out.txt"), "") << args;
-        EXPECT_FALSE(fs::exists(dir / "turnex.log")) << args;
+    const struct {
+        const char* Args;
+        std::string Error;
+    } cases[] = {
+        {"--seed 3", "unknown option \"--seed\""},
+        {"-x", "unknown option \"-x\""},
+        {"play", "unknown argument \"play\""},
+        {"--help=yes", "--help takes no value"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run("", c.Args), 2) << c.Args;
+        EXPECT_EQ(ReadTextFile(dir / "err.txt"), "arena: " + c.Error +
+                                                     "\nusage: arena (no arguments: its settings come from the environment; "
+                                                     "arena --help lists them)\n");
+        EXPECT_EQ(ReadTextFile(dir / "out.txt"), "") << c.Args;
+        EXPECT_FALSE(fs::exists(dir / "turnex.log")) << c.Args;
     }
 }
 

@@ -112,7 +112,8 @@ TEST_F(EvalRun, BadArgumentsGetOneLineAndStatusTwo)
     const struct {
         std::string Args, Err;
     } cases[] = {
-        {"--series x", "arena-eval: --series needs a whole number from 1 to 10000, not \"x\"\n"},
+        {"--series x", "arena-eval: --series needs a whole number from 1 to 10000, not \"x\"\n"
+                       "usage: arena-eval [OPTION]... (arena-eval --help lists them)\n"},
         {"--seed 18446744073709551615 --series 2", "arena-eval: --seed S: the last seed S + N - 1 would pass 18446744073709551615\n"},
         {"--compare missing.json", "arena-eval: --compare: cannot read missing.json\n"},
     };

@@ -27,6 +27,7 @@ TEST(Options, DefaultsAndEveryOption)
     EXPECT_EQ(p.Options.Log, "t.log");
     EXPECT_EQ(p.Options.Plot, "c.svg");
     EXPECT_TRUE(Parse({"--help"}).Options.Help);
+    EXPECT_TRUE(Parse({"-h"}).Options.Help);
 
     p = Parse({"--shard", "3/4", "--strict", "--force", "--hunters", "--seat-logs", "logs", "--end-ms", "5000"});
     EXPECT_EQ(p.Error, "");
@@ -41,9 +42,16 @@ TEST(Options, DefaultsAndEveryOption)
     EXPECT_TRUE(p.Options.Merge);
     EXPECT_EQ(p.Options.MergeFiles, (std::vector<std::string>{"a.json", "b.json"}));
     EXPECT_EQ(p.Options.Json, "all.json");
+    // Seats and limits: each --seat adds its seat, the last of one option counts.
+    p = Parse({"--seat", "1=./a", "--seat=3=./b c", "--move-ms", "50", "--move-ms=70", "--no-sandbox"});
+    EXPECT_EQ(p.Error, "");
+    EXPECT_EQ(p.Options.Outside.Command[1], "./a");
+    EXPECT_EQ(p.Options.Outside.Command[3], "./b c");
+    EXPECT_EQ(p.Options.Outside.Limits.MoveMs, 70);
+    EXPECT_FALSE(p.Options.Outside.Sandboxed);
 }
 
-TEST(Options, BadArgumentsGetOneClearLine)
+TEST(Options, BadArgumentsGetOneClearLineAndTheUsage)
 {
     const struct {
         std::vector<std::string> Args;
@@ -57,27 +65,28 @@ TEST(Options, BadArgumentsGetOneClearLine)
         {{"--seed"}, "--seed needs a value: --seed S"},
         {{"--json="}, "--json needs a file name"},
         {{"--help=yes"}, "--help takes no value"},
-        {{"--fast"}, "unknown option \"--fast\" (arena-eval --help lists them)"},
-        {{"50"}, "unknown option \"50\" (arena-eval --help lists them)"},
+        {{"--fast"}, "unknown option \"--fast\""},
+        {{"50"}, "unknown argument \"50\""},
         {{"--shard", "5/4"}, "--shard needs K/N with 1 <= K <= N, not \"5/4\""},
         {{"--shard", "0/4"}, "--shard needs K/N with 1 <= K <= N, not \"0/4\""},
         {{"--shard", "2"}, "--shard needs K/N with 1 <= K <= N, not \"2\""},
         {{"--end-ms", "0"}, "--end-ms needs a whole number from 1 to 600000, not \"0\""},
+        {{"--seat", "9=./a"}, "--seat: a seat is given as N=COMMAND with N from 1 to 4, not \"9=./a\""},
     };
     for (const auto& c : cases) {
-        const std::string error = Parse(c.Args).Error;
-        EXPECT_EQ(error, c.Error);
-        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_EQ(Parse(c.Args).Error, c.Error + "\nusage: arena-eval [OPTION]... (arena-eval --help lists them)");
     }
 }
 
 TEST(Options, HelpListsEveryOptionWithAnExample)
 {
     const std::string help = HelpText();
-    for (const auto& row : OptionTable()) {
-        const std::string usage = std::string(row.Name) + (row.Value.empty() ? "" : " " + std::string(row.Value));
-        EXPECT_NE(help.find("  " + usage + " "), std::string::npos) << usage;
+    const auto usages = OptionUsages();
+    for (const auto& [name, value] : usages) {
+        const std::string usage = name + (value.empty() ? "" : " " + value);
+        EXPECT_NE(help.find("\n  " + usage + " "), std::string::npos) << usage;
     }
+    EXPECT_EQ(help.rfind("Usage: arena-eval [OPTION]...\n", 0), 0u);
     EXPECT_NE(help.find("Example: arena-eval "), std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "front/ExitStatus.h"
 #include "tools/mkscene/AaPicture.h"
 #include "tools/mkscene/Scene.h"
 
@@ -12,12 +13,12 @@ int main(int argc, char** argv) {
     int draws = 30000;
     if (argc > 1 && std::sscanf(argv[1], "%d", &draws) != 1) {
         std::fprintf(stderr, "mkscene: \"%s\" is not a number of iterations\n", argv[1]);
-        return 1;
+        return ExitRefused;
     }
     std::FILE* file = std::fopen("t1.aa", "r");
     if (file == nullptr) {
         std::fprintf(stderr, "mkscene: cannot open t1.aa: %s\n", std::strerror(errno));
-        return 1;
+        return ExitRefused;
     }
     static mkscene::TAaPicture picture;
     mkscene::ReadAaPicture(file, picture);
@@ -27,5 +28,5 @@ int main(int argc, char** argv) {
     mkscene::WriteSceneHeader(stdout);
     std::fprintf(stderr, "Making %d iterations...\n", draws);
     mkscene::WriteSpheres(stdout, picture, draws);
-    return 0;
+    return ExitDone;
 }

@@ -2,6 +2,10 @@
 
 #include <cctype>
 
+#include <fmt/format.h>
+
+#include "front/CommandLine.h"
+
 namespace pcxscale {
 
 namespace {
@@ -24,33 +28,45 @@ bool ParseDecimal(const std::string& text, int& value) {
     return true;
 }
 
+TCommandLine CommandLine(TArguments& a) {
+    TCommandLine line("pcxscale", "[OPTION]... INPUT",
+                      "Shrinks the two-colour PCX picture INPUT by a whole factor into grey shades, written to\n"
+                      "standard output or to -o FILE. Without INPUT it does nothing.\n");
+    line.Value("--size", "N", "the factor, 1 or more (default 2)", [&a](const std::string& v) -> std::optional<std::string> {
+        if (ParseDecimal(v, a.Factor)) return std::nullopt;
+        return fmt::format("\"{}\" is an invalid integer", v);
+    });
+    line.Flag("--invert", "the grey ramp from white to black (default: black to white)", [&a] { a.Invert = true; });
+    line.Value("-o", "FILE", "write the picture to FILE (default: standard output)", [&a](const std::string& v) -> std::optional<std::string> {
+        a.Output = v;
+        return std::nullopt;
+    });
+    line.Arguments([&a](const std::string& input) -> std::optional<std::string> {
+        a.Input = input;
+        return std::nullopt;
+    });
+    line.Closing("Exit status: 0 done (or no INPUT), 2 bad arguments, an INPUT that is not a whole two-colour\n"
+                 "PCX picture, or a picture that cannot be written.\n");
+    return line;
+}
+
 }  // namespace
 
 TArguments ParseArguments(const std::vector<std::string>& args) {
     TArguments result;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--size" || a == "-o") {
-            if (i + 1 >= args.size()) {
-                result.Error = "\"" + a + "\" needs a following argument";
-                return result;
-            }
-            const std::string& next = args[++i];
-            if (a == "-o") {
-                result.Output = next;
-            } else if (!ParseDecimal(next, result.Factor)) {
-                result.Error = "\"" + next + "\" is an invalid integer";
-                return result;
-            }
-        } else if (a == "--invert") {
-            result.Invert = true;
-        } else {
-            result.Input = a;
-        }
-    }
+    TCommandLine line = CommandLine(result);
+    auto refused = line.Parse(args);
+    result.Help = line.HelpAsked();
     // Without an input there is nothing to scale, so the factor does not matter.
-    if (!result.Input.empty() && result.Factor < 1) result.Error = "scale factor " + std::to_string(result.Factor) + " is below 1";
+    if (!refused && !result.Input.empty() && result.Factor < 1)
+        refused = line.Refusal(fmt::format("scale factor {} is below 1", result.Factor));
+    if (refused) result.Error = refused->Message;
     return result;
+}
+
+std::string HelpText() {
+    TArguments unused;
+    return CommandLine(unused).HelpText();
 }
 
 }  // namespace pcxscale

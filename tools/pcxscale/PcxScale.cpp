@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "front/Error.h"
 #include "tools/pcxscale/Arguments.h"
 #include "tools/pcxscale/PcxFile.h"
 #include "tools/pcxscale/PcxWriter.h"
@@ -10,19 +11,25 @@
 
 namespace pcxscale {
 
+namespace {
+
+int Refuse(const std::string& message, std::ostream& errors) {
+    return Report("pcxscale", TError{message, ExitRefused}, errors);
+}
+
+}  // namespace
+
 int RunPcxScale(const std::vector<std::string>& args, std::ostream& standardOut, std::ostream& errors) {
     const TArguments arguments = ParseArguments(args);
-    if (!arguments.Error.empty()) {
-        errors << "pcxscale: " << arguments.Error << "\n";
-        return ExitRefused;
+    if (!arguments.Error.empty()) return Refuse(arguments.Error, errors);
+    if (arguments.Help) {
+        standardOut << HelpText();
+        return ExitDone;
     }
-    if (arguments.Input.empty()) return 0;
+    if (arguments.Input.empty()) return ExitDone;
 
     std::ifstream in(arguments.Input, std::ios::binary);
-    if (!in) {
-        errors << "pcxscale: " << arguments.Input << ": cannot open file\n";
-        return ExitRefused;
-    }
+    if (!in) return Refuse(arguments.Input + ": cannot open file", errors);
     // A plain file is read in one go; anything that cannot seek is read as a stream.
     std::vector<uint8_t> bytes;
     in.seekg(0, std::ios::end);
@@ -37,10 +44,7 @@ int RunPcxScale(const std::vector<std::string>& args, std::ostream& standardOut,
     }
     TPcxFile picture;
     const TReadStatus status = ReadPcxHeader(bytes, picture);
-    if (status != TReadStatus::Ok) {
-        errors << "pcxscale: " << arguments.Input << ": " << ReadStatusText(status) << "\n";
-        return status == TReadStatus::Truncated ? ExitIoError : ExitRefused;
-    }
+    if (status != TReadStatus::Ok) return Refuse(arguments.Input + ": " + ReadStatusText(status), errors);
 
     const int f = arguments.Factor;
     // Decoded straight into the box sums: the source picture is never stored.
@@ -52,18 +56,14 @@ int RunPcxScale(const std::vector<std::string>& args, std::ostream& standardOut,
     const int outHeight = picture.Height / f;
 
     if (arguments.Output.empty()) {
-        if (!WritePcx(standardOut, picture.Header, scaled, outWidth, outHeight, picture.PaletteBlock)) {
-            errors << "pcxscale: input/output error writing standard output\n";
-            return ExitIoError;
-        }
-        return 0;
+        if (!WritePcx(standardOut, picture.Header, scaled, outWidth, outHeight, picture.PaletteBlock))
+            return Refuse("input/output error writing standard output", errors);
+        return ExitDone;
     }
     std::ofstream out(arguments.Output, std::ios::binary | std::ios::trunc);
-    if (!out || !WritePcx(out, picture.Header, scaled, outWidth, outHeight, picture.PaletteBlock)) {
-        errors << "pcxscale: " << arguments.Output << ": input/output error writing file\n";
-        return ExitIoError;
-    }
-    return 0;
+    if (!out || !WritePcx(out, picture.Header, scaled, outWidth, outHeight, picture.PaletteBlock))
+        return Refuse(arguments.Output + ": input/output error writing file", errors);
+    return ExitDone;
 }
 
 }  // namespace pcxscale

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "front/ExitStatus.h"
 #include "tests/tools/pcxscale/PcxFixture.h"
 #include "tools/pcxscale/PcxScale.h"
 
@@ -70,6 +71,17 @@ TEST(PcxScaleRun, OptionsOutputFileInvertAndFactor) {
     EXPECT_EQ(out[128 + 12 + 1], 255);  // inverted: entry 0 white
 }
 
+TEST(PcxScaleRun, HelpListsTheOptions) {
+    for (const char* help : {"--help", "-h"}) {
+        const RunResult r = RunTool({"--size", "3", help});
+        EXPECT_EQ(r.status, ExitDone);
+        EXPECT_EQ(r.out.rfind("Usage: pcxscale [OPTION]... INPUT\n", 0), 0u) << r.out;
+        for (const char* option : {"\n  --size N ", "\n  --invert ", "\n  -o FILE ", "\n  --help "})
+            EXPECT_NE(r.out.find(option), std::string::npos) << option;
+        EXPECT_TRUE(r.err.empty());
+    }
+}
+
 TEST(PcxScaleRun, NoInputDoesNothing) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--invert"},
                                                  std::vector<std::string>{"--size", "0", "-o", ""}}) {
@@ -94,14 +106,16 @@ TEST(PcxScaleRun, RefusalsWriteNothingAndFail) {
 
     struct Case { std::vector<std::string> args; int status; std::string message; };
     const std::vector<Case> cases = {
-        {{"--size", "abc", good}, pcxscale::ExitRefused, "\"abc\" is an invalid integer"},
-        {{"--size", "0", good}, pcxscale::ExitRefused, "below 1"},
-        {{"--size", "-3", good}, pcxscale::ExitRefused, "below 1"},
-        {{good, "--size"}, pcxscale::ExitRefused, "\"--size\" needs"},
-        {{good, "-o"}, pcxscale::ExitRefused, "\"-o\" needs"},
-        {{"-o", outPath, missing}, pcxscale::ExitRefused, missing},
-        {{"-o", outPath, notPcx}, pcxscale::ExitRefused, notPcx},
-        {{"-o", outPath, truncated}, pcxscale::ExitIoError, "input/output error"},
+        {{"--size", "abc", good}, ExitRefused, "pcxscale: \"abc\" is an invalid integer\nusage: pcxscale "},
+        {{"--size", "0", good}, ExitRefused, "pcxscale: scale factor 0 is below 1\n"},
+        {{"--size", "-3", good}, ExitRefused, "pcxscale: scale factor -3 is below 1\n"},
+        {{"--size", "32768", good}, ExitRefused, "pcxscale: \"32768\" is an invalid integer\n"},
+        {{good, "--size"}, ExitRefused, "pcxscale: --size needs a value: --size N\n"},
+        {{good, "-o"}, ExitRefused, "pcxscale: -o needs a value: -o FILE\n"},
+        {{"--scale", "2", good}, ExitRefused, "pcxscale: unknown option \"--scale\"\n"},
+        {{"-o", outPath, missing}, ExitRefused, missing + ": cannot open file\n"},
+        {{"-o", outPath, notPcx}, ExitRefused, notPcx},
+        {{"-o", outPath, truncated}, ExitRefused, "input/output error"},
     };
     for (const Case& c : cases) {
         std::remove(outPath.c_str());
@@ -125,6 +139,6 @@ TEST(PcxScaleRun, ProgramWritesStandardOutput) {
 
     const std::string missing = BuildDir() + "/pcxscale " + TempPath("nowhere.pcx") + " > " + outPath + " 2>/dev/null";
     const int status = std::system(missing.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == pcxscale::ExitRefused);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == ExitRefused);
     EXPECT_TRUE(ReadFile(outPath).empty());
 }
