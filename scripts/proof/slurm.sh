@@ -100,12 +100,16 @@ fi
 "$BUILD/arena-league" "$WORK/entrants.txt" "${league[@]}" --slurm --journal "$WORK/league/killed" \
   > "$WORK/league/killed.txt" 2>&1 &
 pid=$!
-for i in $(seq 1 600); do
-  [ "$(wc -l 2>/dev/null < "$WORK/league/killed" || echo 0)" -ge 3 ] && break
+# Waits for two records while the league runs, however slowly a loaded machine starts it.
+while kill -0 "$pid" 2>/dev/null; do
+  [ "$(cat "$WORK/league/killed" 2>/dev/null | wc -l)" -ge 3 ] && break
   sleep 0.1
 done
 kill -9 "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
+if [ ! -f "$WORK/league/killed" ]; then
+  echo "== the league to be killed ended before its journal had a record:"; cat "$WORK/league/killed.txt"; exit 1
+fi
 played=$(( $(wc -l < "$WORK/league/killed") - 1 ))
 # Killed in the first round (its array batch-0): the resumed run must take that round's
 # reports and submit only the second round (batch-8), not the rest of the first again.
