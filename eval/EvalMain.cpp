@@ -21,7 +21,7 @@
 #include "eval/Plot.h"
 #include "eval/Report.h"
 #include "eval/Summary.h"
-#include "front/ExitStatus.h"
+#include "front/Error.h"
 #include "outside/StandardDescriptors.h"
 #include "replay/Recorder.h"
 #include "system/Files.h"
@@ -32,13 +32,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int BadArguments = ExitRefused;
-
-int Refuse(const std::string& message)
-{
-    std::fprintf(stderr, "arena-eval: %s\n", message.c_str());
-    return BadArguments;
-}
+// Every refusal before the work starts, in the one shape every program uses.
+int Refuse(const std::string& message) { return Report("arena-eval", TError{message}); }
 
 
 } // namespace
@@ -55,7 +50,6 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         return 0;
     }
     if (options.Merge) return MergeRuns(options);
-    if (!options.MergeFiles.empty()) return Refuse("files are named only after --merge");
     // Shards run on other machines at other times: they must agree on the seeds.
     if (options.ShardCount > 0 && !options.Seed) return Refuse("--shard needs --seed, so that every shard plays its part of the same seeds");
     const std::uint64_t whole = options.Seed ? *options.Seed : SeedFromClock();

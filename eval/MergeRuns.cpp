@@ -7,16 +7,13 @@
 #include "eval/Plot.h"
 #include "eval/RunOutput.h"
 #include "eval/Summary.h"
-#include "front/ExitStatus.h"
+#include "front/Error.h"
 #include "system/Files.h"
 
 namespace {
 
-int Refuse(const std::string& message)
-{
-    std::fprintf(stderr, "arena-eval: %s\n", message.c_str());
-    return ExitRefused;
-}
+// Every refusal before the work starts, in the one shape every program uses.
+int Refuse(const std::string& message) { return Report("arena-eval", TError{message}); }
 
 } // namespace
 

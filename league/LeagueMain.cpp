@@ -18,7 +18,7 @@
 #include "batch/SeatCheck.h"
 #include "batch/SlurmWorkers.h"
 #include "engine/Seed.h"
-#include "front/ExitStatus.h"
+#include "front/Error.h"
 #include "league/Entrants.h"
 #include "league/Journal.h"
 #include "league/JournalFile.h"
@@ -39,13 +39,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int BadArguments = ExitRefused;
-
-int Refuse(const std::string& message)
-{
-    std::fprintf(stderr, "arena-league: %s\n", message.c_str());
-    return BadArguments;
-}
+// Every refusal before the work starts, in the one shape every program uses.
+int Refuse(const std::string& message) { return Report("arena-league", TError{message}); }
 
 bool WriteText(const std::string& path, const std::string& text) { return WriteTextFile("arena-league", path, text); }
 
