@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "bots/Modules.h"
+#include "bots/NamedSeats.h"
 #include "engine/AppendFile.h"
-#include "engine/Driver.h"
 #include "engine/HookList.h"
-#include "engine/Modules.h"
-#include "engine/NamedSeats.h"
 #include "engine/Seed.h"
+#include "front/ExitStatus.h"
 #include "outside/Seats.h"
 #include "outside/StandardDescriptors.h"
-#include "front/ExitStatus.h"
 #include "replay/Recorder.h"
+#include "show/Driver.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     TOutsideConfig outside;
     TNamedSeats named;
     std::string problem;
-    if (!ReadOutsideEnvironment(outside, problem) || !TakeNamedSeats(outside, named, problem)) {
+    if (!ReadOutsideEnvironment(outside, problem) || !TakeNamedSeats(outside.Command, named, problem)) {
         std::fprintf(stderr, "arena: %s\n", problem.c_str());
         return ExitRefused;
     }

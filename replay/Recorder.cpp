@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstdio>
 
+#include "engine/RedrawList.h"
 #include "replay/PlayBack.h"
-#include "screen/RedrawList.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bots/Modules.h"
 #include "bots/brambloq/BrambloqState.h"
 #include "bots/brambloq/Task.h"
 #include "engine/Game.h"
-#include "engine/Modules.h"
 #include "player/Guard.h"
 #include "player/Player.h"
 #include "player/RandomSeed.h"

@@ -1,4 +1,4 @@
-#include "engine/Modules.h"
+#include "bots/Modules.h"
 
 #include "bots/Units.h"
 #include "player/Guard.h"
