@@ -54,6 +54,8 @@ TEST(ContestantsGame, BotsTakeTheirSeatsAndPlayWholeGames)
     EXPECT_EQ(game.Player[1].Name, "The Brambloq");
     EXPECT_EQ(game.Player[2].Name, "Zentrax");
     EXPECT_EQ(game.Player[3].Name, "biflak");
+    EXPECT_EQ(game.Player[4].Name, "Bystry Vorn");
+    for (int i = 5; i <= 8; ++i) EXPECT_EQ(game.Player[i].Name, "myGor-Vel 1.247") << "the hunters register last";
 
     Tally tally;
     ::testing::internal::CaptureStdout(); // maze dots and the Born lines
