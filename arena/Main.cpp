@@ -7,18 +7,18 @@
 
 #include <fmt/format.h>
 
+#include "bots/Modules.h"
+#include "bots/NamedSeats.h"
 #include "system/Files.h"
-#include "engine/Driver.h"
 #include "engine/HookList.h"
-#include "engine/Modules.h"
-#include "engine/NamedSeats.h"
 #include "engine/Seed.h"
+#include "front/ExitStatus.h"
 #include "outside/Seats.h"
 #include "front/CommandLine.h"
 #include "front/Error.h"
-#include "front/ExitStatus.h"
 #include "outside/StandardDescriptors.h"
 #include "replay/Recorder.h"
+#include "show/Driver.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     TOutsideConfig outside;
     TNamedSeats named;
     std::string problem;
-    if (!ReadOutsideEnvironment(outside, problem) || !TakeNamedSeats(outside, named, problem)) return Refuse(problem);
+    if (!ReadOutsideEnvironment(outside, problem) || !TakeNamedSeats(outside.Command, named, problem)) return Refuse(problem);
     std::string note;
     if (!CheckSandbox(outside, "ARENA_SANDBOX=off", problem, note)) return Refuse(problem);
     if (!note.empty()) fmt::print(stderr, "arena: {}\n", note);

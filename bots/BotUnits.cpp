@@ -1,5 +1,16 @@
 #include "bots/BotUnits.h"
 
+#include <algorithm>
+
+std::vector<const TBotUnit*> DefaultLineUp()
+{
+    std::vector<const TBotUnit*> lineUp;
+    for (const TBotUnit& unit : BotUnits())
+        if (unit.LineUp > 0) lineUp.push_back(&unit);
+    std::sort(lineUp.begin(), lineUp.end(), [](const TBotUnit* a, const TBotUnit* b) { return a->LineUp < b->LineUp; });
+    return lineUp;
+}
+
 const TBotUnit* FindBotUnit(std::string_view name)
 {
     for (const TBotUnit& unit : BotUnits())

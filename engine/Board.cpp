@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "screen/RedrawList.h"
+#include "engine/RedrawList.h"
 #include "player/Guard.h"
 #include "player/Random.h"
 #include "player/View.h"

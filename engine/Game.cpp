@@ -1,7 +1,7 @@
 #include "engine/Game.h"
 
 #include "engine/Board.h"
-#include "screen/RedrawList.h"
+#include "engine/RedrawList.h"
 #include "player/Guard.h"
 #include "player/Random.h"
 #include "player/View.h"

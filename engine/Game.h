@@ -1,6 +1,7 @@
 #pragma once
 // A game without the screen: preparing the board and seats, and playing one turn.
-// The turn loop draws around these; tests and tools can play whole games with them alone.
+// The series runner plays its games with these; tests and tools can play whole games with
+// them alone.
 #include <string_view>
 
 #include "engine/Rules.h"

@@ -1,7 +1,7 @@
 #include "engine/Rules.h"
 
 #include "engine/Board.h"
-#include "screen/RedrawList.h"
+#include "engine/RedrawList.h"
 
 namespace {
 

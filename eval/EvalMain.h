@@ -7,7 +7,7 @@
 #include "eval/Options.h"
 
 struct TEvalHooks {
-    // The module initialisations that register the players (engine/Modules.h).
+    // The module initialisations that register the players (bots/Modules.h).
     std::function<void()> InitModules;
     // Seat set-up in the worker before the commit (eval/SeatPrograms.h).
     std::function<void(const TEvalOptions& options, std::uint64_t seed)> SetUpSeats;

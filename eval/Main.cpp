@@ -1,5 +1,5 @@
-#include "engine/Modules.h"
-#include "engine/NamedSeats.h"
+#include "bots/Modules.h"
+#include "bots/NamedSeats.h"
 #include "eval/EvalMain.h"
 #include "eval/SeatPrograms.h"
 
@@ -11,7 +11,7 @@ TNamedSeats Named;
 std::string TakeNamed(TOutsideConfig& outside)
 {
     std::string error;
-    return TakeNamedSeats(outside, Named, error) ? std::string() : error;
+    return TakeNamedSeats(outside.Command, Named, error) ? std::string() : error;
 }
 
 std::string SeatNamed()

@@ -7,7 +7,7 @@
 #include "league/Schedule.h"
 
 struct TLeagueHooks {
-    // The module initialisations that register the players (engine/Modules.h).
+    // The module initialisations that register the players (bots/Modules.h).
     std::function<void()> InitModules;
     // The folder of a compiled bot that can take a seat ("bystry-vorn" names pathbot), or nothing.
     std::function<std::optional<std::string>(const std::string& name)> ResolveBot;

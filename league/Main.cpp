@@ -1,6 +1,6 @@
-#include "engine/Modules.h"
-#include "engine/NamedSeats.h"
 #include "bots/BotUnits.h"
+#include "bots/Modules.h"
+#include "bots/NamedSeats.h"
 #include "league/LeagueMain.h"
 
 namespace {

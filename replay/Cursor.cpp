@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "engine/RedrawList.h"
 #include "replay/PlayBack.h"
 #include "screen/Display.h"
 #include "screen/Frame.h"
 #include "screen/GameScreen.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
-#include "screen/RedrawList.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "screen/RedrawList.h"
+#include "engine/RedrawList.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/RedrawList.h"
 #include "replay/PlayBack.h"
-#include "screen/RedrawList.h"
 
 namespace {
 

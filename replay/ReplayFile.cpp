@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "engine/RedrawList.h"
 #include "replay/Bytes.h"
 #include "replay/GameCodec.h"
 #include "replay/PlayBack.h"
-#include "screen/RedrawList.h"
 
 namespace {
 

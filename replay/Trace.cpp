@@ -5,9 +5,9 @@
 #include <bit>
 #include <memory>
 
+#include "engine/RedrawList.h"
 #include "replay/Overlay.h"
 #include "replay/PlayBack.h"
-#include "screen/RedrawList.h"
 
 namespace {
 

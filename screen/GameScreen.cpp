@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screen/RedrawList.h"
+#include "engine/RedrawList.h"
 #include "screen/Font.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"

@@ -12,7 +12,9 @@ from collections import defaultdict
 
 # Helpers of the game loop whose calls are split like the loop's own (None), or count
 # wholly to one part; the compiler may or may not keep them as functions of their own.
-LOOP_HELPERS = {"PlayTurn(": None, "AskForMoves(": None, "StartGame(": "game start", "PrepareGame(": "game start"}
+# The screen's share is reached through the series runner's hooks.
+LOOP_HELPERS = {"PlayTurn(": None, "AskForMoves(": None, "StartGame(": "game start", "PrepareGame(": "game start",
+                "TGamesOnScreen::TurnPlayed(": None, "TGamesOnScreen::GameStarted(": "game start"}
 # The first part whose pattern a callee's name holds takes its cost. Views built for the
 # screen are drawing (ShowViews); views built for the bots are the bots' share.
 PARTS = [
@@ -63,9 +65,9 @@ def parse(path):
 def main():
     path, turns = sys.argv[1], int(sys.argv[2])
     self_cost, calls = parse(path)
-    roots = [n for n in calls if n.startswith("PlayGame(")]
+    roots = [n for n in calls if n.startswith("PlaySeededSeries(")]
     if not roots:
-        sys.exit("no PlayGame in the profile")
+        sys.exit("no PlaySeededSeries in the profile")
     totals = defaultdict(int)
 
     def walk(fn, seen, forced=None):

@@ -14,13 +14,13 @@
 
 #include "engine/Board.h"
 #include "engine/Game.h"
+#include "engine/RedrawList.h"
 #include "engine/Rules.h"
 #include "engine/SeriesRunner.h"
 #include "player/Guard.h"
 #include "player/Random.h"
 #include "player/RandomSeed.h"
 #include "player/Reinitialise.h"
-#include "screen/RedrawList.h"
 #include "tests/common/TextFile.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/Board.h"
-#include "screen/RedrawList.h"
+#include "engine/RedrawList.h"
 #include "player/Guard.h"
 #include "player/Random.h"
 #include "player/RandomSeed.h"

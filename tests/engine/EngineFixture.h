@@ -1,7 +1,7 @@
 #pragma once
 // The state block with the guard proved and an open field: every cell of the field free and
 // reachable, walls everywhere else, no seats in use.
-#include "screen/RedrawList.h"
+#include "engine/RedrawList.h"
 #include "player/Guard.h"
 #include "player/Reinitialise.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Board.h"
-#include "screen/RedrawList.h"
+#include "engine/RedrawList.h"
 #include "engine/Rules.h"
 #include "player/Guard.h"
 #include "player/Random.h"

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Driver.h"
 #include "player/Guard.h"
 #include "player/Player.h"
 #include "player/Types.h"
+#include "show/Driver.h"
 
 namespace {
 

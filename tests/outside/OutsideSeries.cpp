@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "bots/Modules.h"
 #include "engine/Game.h"
-#include "engine/Modules.h"
 #include "engine/Seed.h"
 #include "outside/Seats.h"
 #include "player/Guard.h"

@@ -1,7 +1,7 @@
 // The game screen: cells drawn by the board and by the turn's redraw, and the panels.
 #include <string>
 
-#include "screen/RedrawList.h"
+#include "engine/RedrawList.h"
 #include "screen/GameScreen.h"
 #include "tests/common/HostileNames.h"
 #include "tests/screen/ScreenFixture.h"

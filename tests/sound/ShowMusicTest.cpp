@@ -1,7 +1,7 @@
 // The final logo of the show held while the music plays: the music runs on the real
 // clock, the show's pauses on the virtual one, and the wait must not spin between them.
-#include "engine/Show.h"
 #include "screen/Display.h"
+#include "show/Show.h"
 #include "tests/sound/SoundTest.h"
 
 #include <chrono>

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bots/Modules.h"
 #include "bots/brambloq/BrambloqState.h"
 #include "bots/brambloq/Task.h"
 #include "engine/Game.h"
-#include "engine/Modules.h"
 #include "player/Guard.h"
 #include "player/Player.h"
 #include "player/RandomSeed.h"
@@ -54,6 +54,8 @@ TEST(ContestantsGame, BotsTakeTheirSeatsAndPlayWholeGames)
     EXPECT_EQ(game.Player[1].Name, "The Brambloq");
     EXPECT_EQ(game.Player[2].Name, "Zentrax");
     EXPECT_EQ(game.Player[3].Name, "biflak");
+    EXPECT_EQ(game.Player[4].Name, "Bystry Vorn");
+    for (int i = 5; i <= 8; ++i) EXPECT_EQ(game.Player[i].Name, "myGor-Vel 1.247") << "the hunters register last";
 
     Tally tally;
     ::testing::internal::CaptureStdout(); // maze dots and the Born lines

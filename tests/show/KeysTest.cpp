@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Keys.h"
+#include "show/Keys.h"
 
 namespace {
 

@@ -1,19 +1,17 @@
-#include "engine/Driver.h"
+#include "show/Driver.h"
 
 #include <cstdio>
 #include <string>
 
 #include "engine/HookList.h"
-#include "engine/Keys.h"
 #include "engine/ResultLog.h"
-#include "engine/Screenshots.h"
 #include "engine/Seed.h"
 #include "engine/SeriesRunner.h"
-#include "engine/Show.h"
-#include "engine/TurnLoop.h"
 #include "player/Types.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
+#include "show/Show.h"
+#include "show/TurnLoop.h"
 
 namespace {
 
@@ -23,8 +21,9 @@ void WriteLine(std::string_view text)
     std::fputc('\n', stdout);
 }
 
-// The series on screen with the show around it.
-class TShowHooks : public TSeriesHooks {
+// The show around the series (the players named, sound and screen, the intro) and every
+// game on screen.
+class TShowHooks : public TGamesOnScreen {
 public:
     void SeriesStarting(TGameData& game) override
     {
@@ -39,15 +38,6 @@ public:
         Intro();
         LoadResources();
     }
-    void GameStarted(TGameData& game, int g) override { ShowGameStart(game, g); }
-    bool TurnPlayed(TGameData& game, int, int, const TTurnFlags& flags) override
-    {
-        return ShowTurn(game, flags, turnDelay_);
-    }
-    void GameEnded(TGameData&, int g) override { SaveShowScreenshot(GameScreenshotName(g)); }
-
-private:
-    std::int16_t turnDelay_ = DefaultTurnDelay;
 };
 
 } // namespace

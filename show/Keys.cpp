@@ -1,4 +1,4 @@
-#include "engine/Keys.h"
+#include "show/Keys.h"
 
 bool ApplyGameKey(char key, std::int16_t& turnDelay)
 {

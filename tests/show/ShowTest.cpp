@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Show.h"
+#include "show/Show.h"
 #include "player/Guard.h"
 #include "player/Reinitialise.h"
 #include "screen/Display.h"

@@ -4,7 +4,6 @@
 // takes no seat otherwise. Part of the modules library, which knows every bot.
 #include <string>
 
-#include "outside/Seats.h"
 #include "player/CellWord.h"
 
 struct TNamedSeats {
@@ -12,9 +11,10 @@ struct TNamedSeats {
     bool Any() const;
 };
 
-// Moves every "@NAME" setting out of the outside configuration, so that only commands stay
-// there. False with the reason when a NAME is not a bot folder.
-bool TakeNamedSeats(TOutsideConfig& config, TNamedSeats& named, std::string& error);
+// Moves every "@NAME" setting out of the seat settings [1..4] (the outside programs'
+// commands), so that only commands stay there. False with the reason when a NAME is not a
+// bot folder.
+bool TakeNamedSeats(std::string (&settings)[ContestantSeats + 1], TNamedSeats& named, std::string& error);
 
 // Puts the player of each named bot in place of its seat's registration. Call after the
 // module initialisations and before the registrations are committed. False with the reason

@@ -1,4 +1,4 @@
-#include "engine/Screenshots.h"
+#include "show/Screenshots.h"
 
 #include <cstdio>
 #include <cstdlib>

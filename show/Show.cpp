@@ -1,8 +1,8 @@
-#include "engine/Show.h"
+#include "show/Show.h"
 
 #include <string>
 
-#include "engine/Screenshots.h"
+#include "show/Screenshots.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
 #include "screen/ResultsScreen.h"

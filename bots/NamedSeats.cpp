@@ -1,4 +1,4 @@
-#include "engine/NamedSeats.h"
+#include "bots/NamedSeats.h"
 
 #include "bots/BotUnits.h"
 #include "player/Registry.h"
@@ -21,10 +21,10 @@ bool TNamedSeats::Any() const
     return false;
 }
 
-bool TakeNamedSeats(TOutsideConfig& config, TNamedSeats& named, std::string& error)
+bool TakeNamedSeats(std::string (&settings)[ContestantSeats + 1], TNamedSeats& named, std::string& error)
 {
     for (int n = 1; n <= ContestantSeats; ++n) {
-        std::string& command = config.Command[n];
+        std::string& command = settings[n];
         if (command.empty() || command[0] != '@') continue;
         const std::string name = command.substr(1);
         if (FindBotUnit(name) == nullptr) {

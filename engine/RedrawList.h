@@ -1,7 +1,7 @@
 #pragma once
-// Cells changed during a turn. The game screen owns the list and draws and empties it once
-// per turn; the engine's rules append to it. Plain data with no other dependency, so that
-// the engine reaches only this part of the screen.
+// Cells changed during a turn. The rules empty the list at the start of every turn and
+// append to it; the game screen draws what it holds and a replay records it. Plain data
+// with no other dependency, so that the screen reaches only this part of the engine.
 #include <cstdint>
 
 enum : std::int16_t {

@@ -1,0 +1,3 @@
+#include "engine/RedrawList.h"
+
+TRedrawList Redraw;

@@ -1,3 +1,0 @@
-#include "screen/RedrawList.h"
-
-TRedrawList Redraw;
