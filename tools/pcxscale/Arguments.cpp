@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "front/CommandLine.h"
-
 namespace pcxscale {
 
 namespace {
+
+constexpr const char* Usage = "usage: pcxscale [--size N] [--invert] [-o FILE] INPUT";
 
 // A decimal integer with an optional sign; false for anything else or for values beyond int16.
 bool ParseDecimal(const std::string& text, int& value) {
@@ -28,45 +28,33 @@ bool ParseDecimal(const std::string& text, int& value) {
     return true;
 }
 
-TCommandLine CommandLine(TArguments& a) {
-    TCommandLine line("pcxscale", "[OPTION]... INPUT",
-                      "Shrinks the two-colour PCX picture INPUT by a whole factor into grey shades, written to\n"
-                      "standard output or to -o FILE. Without INPUT it does nothing.\n");
-    line.Value("--size", "N", "the factor, 1 or more (default 2)", [&a](const std::string& v) -> std::optional<std::string> {
-        if (ParseDecimal(v, a.Factor)) return std::nullopt;
-        return fmt::format("\"{}\" is an invalid integer", v);
-    });
-    line.Flag("--invert", "the grey ramp from white to black (default: black to white)", [&a] { a.Invert = true; });
-    line.Value("-o", "FILE", "write the picture to FILE (default: standard output)", [&a](const std::string& v) -> std::optional<std::string> {
-        a.Output = v;
-        return std::nullopt;
-    });
-    line.Arguments([&a](const std::string& input) -> std::optional<std::string> {
-        a.Input = input;
-        return std::nullopt;
-    });
-    line.Closing("Exit status: 0 done (or no INPUT), 2 bad arguments, an INPUT that is not a whole two-colour\n"
-                 "PCX picture, or a picture that cannot be written.\n");
-    return line;
-}
-
 }  // namespace
 
 TArguments ParseArguments(const std::vector<std::string>& args) {
     TArguments result;
-    TCommandLine line = CommandLine(result);
-    auto refused = line.Parse(args);
-    result.Help = line.HelpAsked();
+    auto refuse = [&result](const std::string& what) {
+        result.Error = fmt::format("{}\n{}", what, Usage);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--size" || a == "-o") {
+            if (i + 1 >= args.size()) return refuse(fmt::format("{} needs a value: {} {}", a, a, a == "-o" ? "FILE" : "N"));
+            const std::string& next = args[++i];
+            if (a == "-o") {
+                result.Output = next;
+            } else if (!ParseDecimal(next, result.Factor)) {
+                return refuse(fmt::format("\"{}\" is an invalid integer", next));
+            }
+        } else if (a == "--invert") {
+            result.Invert = true;
+        } else {
+            result.Input = a;
+        }
+    }
     // Without an input there is nothing to scale, so the factor does not matter.
-    if (!refused && !result.Input.empty() && result.Factor < 1)
-        refused = line.Refusal(fmt::format("scale factor {} is below 1", result.Factor));
-    if (refused) result.Error = refused->Message;
+    if (!result.Input.empty() && result.Factor < 1) return refuse(fmt::format("scale factor {} is below 1", result.Factor));
     return result;
-}
-
-std::string HelpText() {
-    TArguments unused;
-    return CommandLine(unused).HelpText();
 }
 
 }  // namespace pcxscale

@@ -22,10 +22,6 @@ int Refuse(const std::string& message, std::ostream& errors) {
 int RunPcxScale(const std::vector<std::string>& args, std::ostream& standardOut, std::ostream& errors) {
     const TArguments arguments = ParseArguments(args);
     if (!arguments.Error.empty()) return Refuse(arguments.Error, errors);
-    if (arguments.Help) {
-        standardOut << HelpText();
-        return ExitDone;
-    }
     if (arguments.Input.empty()) return ExitDone;
 
     std::ifstream in(arguments.Input, std::ios::binary);

@@ -71,17 +71,6 @@ TEST(PcxScaleRun, OptionsOutputFileInvertAndFactor) {
     EXPECT_EQ(out[128 + 12 + 1], 255);  // inverted: entry 0 white
 }
 
-TEST(PcxScaleRun, HelpListsTheOptions) {
-    for (const char* help : {"--help", "-h"}) {
-        const RunResult r = RunTool({"--size", "3", help});
-        EXPECT_EQ(r.status, ExitDone);
-        EXPECT_EQ(r.out.rfind("Usage: pcxscale [OPTION]... INPUT\n", 0), 0u) << r.out;
-        for (const char* option : {"\n  --size N ", "\n  --invert ", "\n  -o FILE ", "\n  --help "})
-            EXPECT_NE(r.out.find(option), std::string::npos) << option;
-        EXPECT_TRUE(r.err.empty());
-    }
-}
-
 TEST(PcxScaleRun, NoInputDoesNothing) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--invert"},
                                                  std::vector<std::string>{"--size", "0", "-o", ""}}) {
@@ -112,7 +101,8 @@ TEST(PcxScaleRun, RefusalsWriteNothingAndFail) {
         {{"--size", "32768", good}, ExitRefused, "pcxscale: \"32768\" is an invalid integer\n"},
         {{good, "--size"}, ExitRefused, "pcxscale: --size needs a value: --size N\n"},
         {{good, "-o"}, ExitRefused, "pcxscale: -o needs a value: -o FILE\n"},
-        {{"--scale", "2", good}, ExitRefused, "pcxscale: unknown option \"--scale\"\n"},
+        // Any other word is the input name, dashes or not; the last one wins.
+        {{good, "--help"}, ExitRefused, "pcxscale: --help: cannot open file\n"},
         {{"-o", outPath, missing}, ExitRefused, missing + ": cannot open file\n"},
         {{"-o", outPath, notPcx}, ExitRefused, notPcx},
         {{"-o", outPath, truncated}, ExitRefused, "input/output error"},
