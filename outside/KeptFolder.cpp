@@ -1,13 +1,12 @@
 #include "outside/KeptFolder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "system/SysCalls.h"
 
 namespace {
 
@@ -28,11 +27,11 @@ bool CopyFile(int from, int to)
 {
     char chunk[16384];
     for (;;) {
-        const ssize_t n = read(from, chunk, sizeof chunk);
+        const ssize_t n = Sys.Read(from, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n == 0;
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(to, chunk + done, static_cast<std::size_t>(n - done));
+            const ssize_t w = Sys.Write(to, chunk + done, static_cast<std::size_t>(n - done));
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) return false;
             done += w;
@@ -45,14 +44,14 @@ void Walk(int from, int to, int depth, long most, TKeptCount& count)
 {
     alignas(8) char entries[4096];
     for (;;) {
-        const long n = syscall(SYS_getdents64, from, entries, sizeof entries);
+        const long n = Sys.ReadFolder(from, entries, sizeof entries);
         if (n <= 0) return;
         for (long at = 0; at < n;) {
             const auto* e = reinterpret_cast<const TDirent64*>(entries + at);
             at += e->Length;
             if (Dots(e->Name)) continue;
             struct stat st;
-            if (fstatat(from, e->Name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (Sys.StatAt(from, e->Name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             const bool folder = S_ISDIR(st.st_mode);
             const bool kept = (folder && depth < MaxDepth) || S_ISREG(st.st_mode);
             if (!kept || count.Kept >= most) {
@@ -60,32 +59,32 @@ void Walk(int from, int to, int depth, long most, TKeptCount& count)
                 if (to < 0) {
                     // Without a sandbox: a dropped folder goes with all it holds.
                     if (folder) {
-                        const int inner = openat(from, e->Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                        const int inner = Sys.OpenAt(from, e->Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
                         if (inner >= 0) {
                             Walk(inner, -1, depth + 1, 0, count);
-                            close(inner);
+                            Sys.Close(inner);
                         }
                     }
-                    unlinkat(from, e->Name, folder ? AT_REMOVEDIR : 0);
+                    Sys.RemoveAt(from, e->Name, folder ? AT_REMOVEDIR : 0);
                 }
                 continue;
             }
             ++count.Kept;
             if (folder) {
-                const int inner = openat(from, e->Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int inner = Sys.OpenAt(from, e->Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
                 if (inner < 0) continue;
                 int copy = -1;
-                if (to >= 0 && mkdirat(to, e->Name, 0755) == 0)
-                    copy = openat(to, e->Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (to >= 0 && Sys.MakeFolderAt(to, e->Name, 0755) == 0)
+                    copy = Sys.OpenAt(to, e->Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
                 if (to < 0 || copy >= 0) Walk(inner, copy, depth + 1, most, count);
-                if (copy >= 0) close(copy);
-                close(inner);
+                if (copy >= 0) Sys.Close(copy);
+                Sys.Close(inner);
             } else if (to >= 0) {
-                const int in = openat(from, e->Name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-                const int out = openat(to, e->Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                const int in = Sys.OpenAt(from, e->Name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+                const int out = Sys.OpenAt(to, e->Name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
                 if (in >= 0 && out >= 0) CopyFile(in, out);
-                if (in >= 0) close(in);
-                if (out >= 0) close(out);
+                if (in >= 0) Sys.Close(in);
+                if (out >= 0) Sys.Close(out);
             }
         }
     }
@@ -96,20 +95,20 @@ void Walk(int from, int to, int depth, long most, TKeptCount& count)
 TKeptCount CopyKeptFolder(int from, const char* to, long most)
 {
     TKeptCount count;
-    const int target = open(to, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int target = Sys.Open(to, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (target < 0) return count;
-    lseek(from, 0, SEEK_SET);
+    Sys.Seek(from, 0, SEEK_SET);
     Walk(from, target, 0, most, count);
-    close(target);
+    Sys.Close(target);
     return count;
 }
 
 TKeptCount PruneKeptFolder(const char* path, long most)
 {
     TKeptCount count;
-    const int folder = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int folder = Sys.Open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0) return count;
     Walk(folder, -1, 0, most, count);
-    close(folder);
+    Sys.Close(folder);
     return count;
 }

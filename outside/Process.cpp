@@ -18,6 +18,7 @@
 #include "outside/ShellCommand.h"
 #include "outside/Supervisor.h"
 #include "system/Ending.h"
+#include "system/SysCalls.h"
 
 extern char** environ;
 
@@ -62,21 +63,21 @@ public:
         if (group_ > 0) {
             // The supervisor ends everything the program started, then itself; whatever is
             // left in its group after that (a supervisor killed early) is ended here.
-            kill(group_, SIGTERM);
-            kill(group_, SIGCONT);
+            Sys.Kill(group_, SIGTERM);
+            Sys.Kill(group_, SIGCONT);
             // Another part of the program may collect the supervisor first; then this finds
             // no child, which is just as well.
-            while (waitpid(group_, nullptr, 0) < 0 && errno == EINTR) {
+            while (Sys.WaitPid(group_, nullptr, 0) < 0 && errno == EINTR) {
             }
-            kill(-group_, SIGKILL);
+            Sys.Kill(-group_, SIGKILL);
             group_ = 0;
         }
-        if (to_ >= 0) close(to_);
-        if (from_ >= 0) close(from_);
+        if (to_ >= 0) Sys.Close(to_);
+        if (from_ >= 0) Sys.Close(from_);
         to_ = from_ = -1;
         closed_ = true;
         if (status_ >= 0 && !statusRead_) ReadStatus(std::chrono::steady_clock::now());
-        if (status_ >= 0) close(status_);
+        if (status_ >= 0) Sys.Close(status_);
         status_ = -1;
     }
 
@@ -87,7 +88,7 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
         while (sentPart_ < unsent_.size() && !closed_ && !inputGone_ && std::chrono::steady_clock::now() < deadline)
             Wait(deadline - std::chrono::steady_clock::now());
-        shutdown(to_, SHUT_WR);
+        Sys.Shutdown(to_, SHUT_WR);
         inputGone_ = true;
     }
 
@@ -101,7 +102,7 @@ private:
     void Flush()
     {
         while (sentPart_ < unsent_.size()) {
-            const ssize_t n = send(to_, unsent_.data() + sentPart_, unsent_.size() - sentPart_, MSG_NOSIGNAL | MSG_DONTWAIT);
+            const ssize_t n = Sys.Send(to_, unsent_.data() + sentPart_, unsent_.size() - sentPart_, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) {
                 sentPart_ += static_cast<std::size_t>(n);
                 continue;
@@ -130,12 +131,12 @@ private:
         const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
         pollfd fds[2] = {{from_, POLLIN, 0}, {to_, POLLOUT, 0}};
         const nfds_t count = sentPart_ < unsent_.size() ? 2 : 1;
-        const int ready = ppoll(fds, count, &timeout, nullptr);
+        const int ready = Sys.PollMasked(fds, count, &timeout, nullptr);
         if (ready <= 0) return; // the deadline, or a signal: the caller looks at the clock
         if (count == 2 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) Flush();
         if (closed_ || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
         char chunk[ReadChunk];
-        const ssize_t n = read(from_, chunk, sizeof chunk);
+        const ssize_t n = Sys.Read(from_, chunk, sizeof chunk);
         if (n > 0) lines_.Feed(chunk, static_cast<std::size_t>(n));
         else if (n == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
     }
@@ -149,10 +150,10 @@ private:
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             pollfd p{status_, POLLIN, 0};
-            const int ready = poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+            const int ready = Sys.Poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
             if (ready < 0 && errno == EINTR) continue;
             if (ready <= 0) return; // not yet known
-            const ssize_t n = read(status_, reinterpret_cast<char*>(&status) + got, sizeof status - got);
+            const ssize_t n = Sys.Read(status_, reinterpret_cast<char*>(&status) + got, sizeof status - got);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             got += static_cast<std::size_t>(n);
@@ -203,35 +204,35 @@ std::unique_ptr<TBotLink> StartProgram(int seat, const std::string& command, con
     int input[2];
     int output[2];
     int status[2];
-    if (pipe2(status, O_CLOEXEC) != 0) {
+    if (Sys.Pipe2(status, O_CLOEXEC) != 0) {
         error = std::string("pipe: ") + std::strerror(errno);
         return nullptr;
     }
     int errorFile = -1;
     if (!place.ErrorFile.empty()) {
-        errorFile = open(place.ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        errorFile = Sys.OpenMode(place.ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
         if (errorFile < 0) {
             error = "cannot write " + place.ErrorFile + ": " + std::strerror(errno);
-            close(status[0]);
-            close(status[1]);
+            Sys.Close(status[0]);
+            Sys.Close(status[1]);
             return nullptr;
         }
     }
     // Closes what this start made so far, when it cannot go on.
     auto release = [&] {
-        close(status[0]);
-        close(status[1]);
-        if (errorFile >= 0) close(errorFile);
+        Sys.Close(status[0]);
+        Sys.Close(status[1]);
+        if (errorFile >= 0) Sys.Close(errorFile);
     };
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) {
+    if (Sys.SocketPair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0) {
         error = std::string("socketpair: ") + std::strerror(errno);
         release();
         return nullptr;
     }
-    if (pipe2(output, O_CLOEXEC) != 0) {
+    if (Sys.Pipe2(output, O_CLOEXEC) != 0) {
         error = std::string("pipe: ") + std::strerror(errno);
-        close(input[0]);
-        close(input[1]);
+        Sys.Close(input[0]);
+        Sys.Close(input[1]);
         release();
         return nullptr;
     }
@@ -250,24 +251,24 @@ std::unique_ptr<TBotLink> StartProgram(int seat, const std::string& command, con
     groupFolders.push_back(nullptr);
     groupProcs.push_back(nullptr);
     const std::string prefix = "[" + place.Label + "seat " + std::to_string(seat) + "] ";
-    const TSupervisorPlan plan{getpid(), input[1], output[1], argv.data(), env.data(), place.Sandboxed,
+    const TSupervisorPlan plan{Sys.GetPid(), input[1], output[1], argv.data(), env.data(), place.Sandboxed,
                                place.Folder.c_str(), groupFolders.data(), groupProcs.data(), group.CpuUsage.c_str(),
                                group.UsageInMicroseconds, status[1], errorFile, prefix.c_str(),
                                static_cast<int>(prefix.size()), &limits};
-    const pid_t supervisor = fork();
+    const pid_t supervisor = Sys.Fork();
     if (supervisor < 0) {
         error = std::string("fork: ") + std::strerror(errno);
-        for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+        for (int fd : {input[0], input[1], output[0], output[1]}) Sys.Close(fd);
         release();
         RemoveSeatGroup(group);
         return nullptr;
     }
     if (supervisor == 0) Supervise(plan);
-    setpgid(supervisor, supervisor); // also done by the child; whichever runs first wins
-    close(input[1]);
-    close(output[1]);
-    close(status[1]);
-    if (errorFile >= 0) close(errorFile);
-    fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) | O_NONBLOCK);
+    Sys.SetProcessGroup(supervisor, supervisor); // also done by the child; whichever runs first wins
+    Sys.Close(input[1]);
+    Sys.Close(output[1]);
+    Sys.Close(status[1]);
+    if (errorFile >= 0) Sys.Close(errorFile);
+    Sys.Fcntl(output[0], F_SETFL, Sys.Fcntl(output[0], F_GETFL, 0) | O_NONBLOCK);
     return std::make_unique<TProcessLink>(supervisor, input[0], output[0], status[0]);
 }

@@ -15,6 +15,7 @@
 
 #include "outside/HiddenPaths.h"
 #include "outside/Process.h"
+#include "system/SysCalls.h"
 
 extern char** environ;
 
@@ -52,7 +53,7 @@ std::vector<std::string> Isolation(const TProcessLimits& limits, const std::stri
     // Root makes the namespaces as itself (a user namespace would map the program to root of
     // the machine); arena-seat-init then gives up root for the seat's user, with these two
     // capabilities only. Any other user needs a user namespace to make the rest.
-    if (geteuid() == 0) Add(args, {"--cap-add", "CAP_SETUID", "--cap-add", "CAP_SETGID"});
+    if (Sys.EffectiveUser() == 0) Add(args, {"--cap-add", "CAP_SETUID", "--cap-add", "CAP_SETGID"});
     else Add(args, {"--unshare-user"});
     for (const char* path : SystemFolders) {
         std::error_code error;
@@ -85,7 +86,7 @@ bool Named(const std::string& list, const std::string& name)
 
 TSeatUser SeatUser()
 {
-    if (geteuid() != 0) return {};
+    if (Sys.EffectiveUser() != 0) return {};
     TSeatUser user{65534, 65534};
     if (const passwd* p = getpwnam("nobody")) user.Uid = p->pw_uid;
     if (const group* g = getgrnam("nogroup")) user.Gid = g->gr_gid;
@@ -131,11 +132,11 @@ std::vector<std::string> SandboxEnvironment(const std::string& folder)
 bool SandboxWorks(std::string& why)
 {
     const std::string init = SeatInitPath();
-    if (access(init.c_str(), X_OK) != 0) {
+    if (Sys.Access(init.c_str(), X_OK) != 0) {
         why = init + " is missing";
         return false;
     }
-    if (access(BubblewrapPath, X_OK) != 0) {
+    if (Sys.Access(BubblewrapPath, X_OK) != 0) {
         why = std::string(BubblewrapPath) + " is missing";
         return false;
     }
@@ -145,7 +146,7 @@ bool SandboxWorks(std::string& why)
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     int errors[2];
-    if (pipe2(errors, O_CLOEXEC) != 0) {
+    if (Sys.Pipe2(errors, O_CLOEXEC) != 0) {
         why = "pipe failed";
         return false;
     }
@@ -155,20 +156,20 @@ bool SandboxWorks(std::string& why)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = Sys.Spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(errors[1]);
+    Sys.Close(errors[1]);
     std::string text;
     char chunk[512];
-    for (ssize_t n; spawned == 0 && (n = read(errors[0], chunk, sizeof chunk)) != 0;) {
+    for (ssize_t n; spawned == 0 && (n = Sys.Read(errors[0], chunk, sizeof chunk)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
         text.append(chunk, static_cast<std::size_t>(n));
     }
-    close(errors[0]);
+    Sys.Close(errors[0]);
     int status = 0;
     if (spawned == 0)
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        while (Sys.WaitPid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     if (spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -190,7 +191,7 @@ std::string SeatInitPath()
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
         const fs::path beside = self.parent_path() / "arena-seat-init";
-        if (access(beside.c_str(), X_OK) == 0) return beside.string();
+        if (Sys.Access(beside.c_str(), X_OK) == 0) return beside.string();
     }
     return ARENA_SEAT_INIT;
 }

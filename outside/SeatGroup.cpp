@@ -15,10 +15,11 @@
 #include <sstream>
 
 #include "outside/Process.h"
+#include "system/SysCalls.h"
 
 namespace {
 
-bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool Exists(const std::string& path) { return Sys.Access(path.c_str(), F_OK) == 0; }
 
 bool Write(const std::string& file, const std::string& value)
 {
@@ -69,14 +70,14 @@ void SweepStaleGroups(const std::string& base)
         const std::string name = entry.path().filename().string();
         if (name.rfind("arena-seat-", 0) != 0) continue;
         const long pid = std::strtol(name.c_str() + 11, nullptr, 10);
-        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) rmdir(entry.path().c_str());
+        if (pid > 0 && Sys.Kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) Sys.RemoveFolder(entry.path().c_str());
     }
 }
 
 std::string NewName()
 {
     static std::atomic<int> made{0};
-    return "arena-seat-" + std::to_string(getpid()) + "-" + std::to_string(made.fetch_add(1));
+    return "arena-seat-" + std::to_string(Sys.GetPid()) + "-" + std::to_string(made.fetch_add(1));
 }
 
 } // namespace
@@ -85,7 +86,7 @@ TSeatGroup MakeSeatGroup(const TProcessLimits& limits, std::string& missing)
 {
     TSeatGroup group;
     missing.clear();
-    if (geteuid() != 0) {
+    if (Sys.EffectiveUser() != 0) {
         missing = "only root can make one";
         return group;
     }
@@ -101,7 +102,7 @@ TSeatGroup MakeSeatGroup(const TProcessLimits& limits, std::string& missing)
     const std::string period = "100000";
     auto make = [&](const std::string& base) -> std::string {
         const std::string folder = base + "/" + name;
-        if (mkdir(folder.c_str(), 0755) != 0) return {};
+        if (Sys.MakeFolder(folder.c_str(), 0755) != 0) return {};
         group.Folders.push_back(folder);
         group.ProcsFiles.push_back(folder + "/cgroup.procs");
         return folder;
@@ -148,17 +149,17 @@ TSeatGroup MakeSeatGroup(const TProcessLimits& limits, std::string& missing)
 
 void RemoveSeatGroup(const TSeatGroup& group)
 {
-    for (const auto& folder : group.Folders) rmdir(folder.c_str());
+    for (const auto& folder : group.Folders) Sys.RemoveFolder(folder.c_str());
 }
 
 long long SeatGroupCpuTime(const char* file, bool inMicroseconds)
 {
     if (file[0] == '\0') return -1;
-    const int fd = open(file, O_RDONLY | O_CLOEXEC);
+    const int fd = Sys.Open(file, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return -1;
     char text[1024];
-    const ssize_t n = read(fd, text, sizeof text - 1);
-    close(fd);
+    const ssize_t n = Sys.Read(fd, text, sizeof text - 1);
+    Sys.Close(fd);
     if (n <= 0) return -1;
     text[n] = '\0';
     const char* at = text;

@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include "outside/Protocol.h"
+#include "system/SysCalls.h"
 
 int ServePlayer(TDefaultPlayer& player)
 {
     std::fflush(stdout);
-    const int answers = dup(STDOUT_FILENO);
-    if (answers < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return 1;
+    const int answers = Sys.Dup(STDOUT_FILENO);
+    if (answers < 0 || Sys.Dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return 1;
     std::FILE* out = fdopen(answers, "w");
     if (out == nullptr) return 1;
     std::fprintf(out, "%s\n", player.Name.Str().c_str());

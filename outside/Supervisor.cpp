@@ -18,6 +18,7 @@
 #include "outside/SeatGroup.h"
 #include "outside/VisibleText.h"
 #include "outside/Process.h"
+#include "system/SysCalls.h"
 
 namespace {
 
@@ -35,31 +36,31 @@ const TSupervisorPlan* Plan = nullptr;
 int KeptFrom = -1; // the sandbox's folder, open, to keep what is in it
 long ErrorDropped = 0;
 
-void Nap() { const timespec t{0, 2000000}; nanosleep(&t, nullptr); }
+void Nap() { const timespec t{0, 2000000}; Sys.Sleep(&t); }
 
 // Reads the decimal numbers of a file (a children list or cgroup.procs) and kills each.
 // Returns how many it found.
 int KillListed(const char* path)
 {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = Sys.Open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
     char text[4096];
     int found = 0;
     long pid = 0;
     bool digits = false;
-    for (ssize_t n; (n = read(fd, text, sizeof text)) > 0;)
+    for (ssize_t n; (n = Sys.Read(fd, text, sizeof text)) > 0;)
         for (ssize_t i = 0; i < n; ++i) {
             if (text[i] >= '0' && text[i] <= '9') {
                 pid = pid * 10 + (text[i] - '0');
                 digits = true;
             } else if (digits) {
-                if (pid != getpid()) kill(static_cast<pid_t>(pid), SIGKILL), ++found;
+                if (pid != Sys.GetPid()) Sys.Kill(static_cast<pid_t>(pid), SIGKILL), ++found;
                 pid = 0;
                 digits = false;
             }
         }
-    if (digits && pid != getpid()) kill(static_cast<pid_t>(pid), SIGKILL), ++found;
-    close(fd);
+    if (digits && pid != Sys.GetPid()) Sys.Kill(static_cast<pid_t>(pid), SIGKILL), ++found;
+    Sys.Close(fd);
     return found;
 }
 
@@ -70,15 +71,15 @@ void EndDescendants()
     char children[64] = "/proc/self/task/";
     char digits[24];
     int length = 0;
-    for (long pid = getpid(); pid > 0; pid /= 10) digits[length++] = static_cast<char>('0' + pid % 10);
+    for (long pid = Sys.GetPid(); pid > 0; pid /= 10) digits[length++] = static_cast<char>('0' + pid % 10);
     char* end = children + std::strlen(children);
     while (length > 0) *end++ = digits[--length];
     std::memcpy(end, "/children", 10);
     for (int round = 0; round < 10000; ++round) {
         KillListed(children);
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        while (Sys.WaitPid(-1, nullptr, WNOHANG) > 0) {
         }
-        if (waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD) break;
+        if (Sys.WaitPid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD) break;
         Nap();
     }
 }
@@ -88,7 +89,7 @@ void EndControlGroup()
 {
     if (Plan == nullptr) return;
     for (int g = 0; Plan->GroupFolders[g] != nullptr; ++g)
-        for (int round = 0; round < 2500 && rmdir(Plan->GroupFolders[g]) != 0 && errno == EBUSY; ++round) {
+        for (int round = 0; round < 2500 && Sys.RemoveFolder(Plan->GroupFolders[g]) != 0 && errno == EBUSY; ++round) {
             KillListed(Plan->GroupProcs[g]);
             Nap();
         }
@@ -130,7 +131,7 @@ void KeepFolder()
     if (Plan == nullptr || Plan->Folder[0] == '\0') return;
     const TKeptCount count = KeptFrom >= 0 ? CopyKeptFolder(KeptFrom, Plan->Folder, Plan->Limits->Files)
                                            : PruneKeptFolder(Plan->Folder, Plan->Limits->Files);
-    if (KeptFrom >= 0) close(KeptFrom);
+    if (KeptFrom >= 0) Sys.Close(KeptFrom);
     KeptFrom = -1;
     if (count.Dropped > 0)
         Notice("arena: ", count.Dropped, " entries of its folder not kept (links, pipes, sockets, devices, or past the file limit)");
@@ -141,48 +142,37 @@ void KeepFolder()
 [[noreturn]] void EndGroup(int)
 {
     // The engine's SIGTERM must not cut the folder's copy short when the end has begun.
-    sigset_t term;
-    sigemptyset(&term);
-    sigaddset(&term, SIGTERM);
-    sigprocmask(SIG_BLOCK, &term, nullptr);
-    if (Program > 0) kill(Program, SIGKILL);
+    Sys.BlockSignal(SIGTERM, true);
+    if (Program > 0) Sys.Kill(Program, SIGKILL);
     EndDescendants();
     EndControlGroup();
     if (ErrorDropped > 0) Notice("arena: ", ErrorDropped, " more bytes of standard error dropped (at most 1 MiB a run)");
     ErrorDropped = 0;
     KeepFolder();
-    if (getpgrp() == getpid()) kill(0, SIGKILL);
+    if (Sys.GetProcessGroup() == Sys.GetPid()) Sys.Kill(0, SIGKILL);
     _exit(1);
-}
-
-void SetHandler(int sig, void (*handler)(int))
-{
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
 }
 
 // Handlers and ignored signals of the engine must not carry over into this process.
 void DefaultSignals()
 {
     for (int sig = 1; sig < NSIG; ++sig)
-        if (sig != SIGKILL && sig != SIGSTOP) SetHandler(sig, SIG_DFL);
+        if (sig != SIGKILL && sig != SIGSTOP) Sys.Signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    Sys.SignalMask(SIG_SETMASK, &none, nullptr);
 }
 
 void CloseFrom(int first)
 {
-    if (close_range(static_cast<unsigned>(first), ~0u, 0) == 0) return;
-    for (int fd = first; fd < 65536; ++fd) close(fd);
+    if (Sys.CloseRange(static_cast<unsigned>(first), ~0u, 0) == 0) return;
+    for (int fd = first; fd < 65536; ++fd) Sys.Close(fd);
 }
 
 void WriteAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t n = write(fd, data, size);
+        const ssize_t n = Sys.Write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return; // nobody reads the engine's standard error: the text is lost
         data += n;
@@ -193,18 +183,18 @@ void WriteAll(int fd, const char* data, std::size_t size)
 void SetLimit(int resource, unsigned long long value)
 {
     const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
-    setrlimit(resource, &limit);
+    Sys.SetLimit(resource, &limit);
 }
 
 // Joins the seat's control group: the pid in decimal into each cgroup.procs.
 bool JoinGroup(const char* const* procs)
 {
     char text[24];
-    const int length = static_cast<int>(Decimal(text, getpid()) - text);
+    const int length = static_cast<int>(Decimal(text, Sys.GetPid()) - text);
     for (int g = 0; procs[g] != nullptr; ++g) {
-        const int fd = open(procs[g], O_WRONLY | O_CLOEXEC);
-        const bool joined = fd >= 0 && write(fd, text, static_cast<std::size_t>(length)) == length;
-        if (fd >= 0) close(fd);
+        const int fd = Sys.Open(procs[g], O_WRONLY | O_CLOEXEC);
+        const bool joined = fd >= 0 && Sys.Write(fd, text, static_cast<std::size_t>(length)) == length;
+        if (fd >= 0) Sys.Close(fd);
         if (!joined) return false;
     }
     return true;
@@ -223,25 +213,25 @@ bool CpuSpent(const TSupervisorPlan& plan)
 [[noreturn]] void RunProgram(const TSupervisorPlan& plan, pid_t supervisor, int errorOut, int courier)
 {
     DefaultSignals();
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != supervisor) _exit(127);
+    Sys.ProcessControl(PR_SET_PDEATHSIG, SIGKILL);
+    if (Sys.GetParentPid() != supervisor) _exit(127);
     if (!JoinGroup(plan.GroupProcs)) _exit(127);
     // Out of the way of 0..3 first, in case the engine runs without some of them.
-    const int err = fcntl(errorOut, F_DUPFD, 10);
+    const int err = Sys.Fcntl(errorOut, F_DUPFD, 10);
     int in, out, extra = -1;
     if (plan.Sandboxed) {
-        in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        out = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        extra = fcntl(courier, F_DUPFD, 10);
-        in = fcntl(in, F_DUPFD, 10);
-        out = fcntl(out, F_DUPFD, 10);
-        if (extra < 0 || dup2(extra, 3) < 0) _exit(127);
+        in = Sys.Open("/dev/null", O_RDONLY | O_CLOEXEC);
+        out = Sys.Open("/dev/null", O_WRONLY | O_CLOEXEC);
+        extra = Sys.Fcntl(courier, F_DUPFD, 10);
+        in = Sys.Fcntl(in, F_DUPFD, 10);
+        out = Sys.Fcntl(out, F_DUPFD, 10);
+        if (extra < 0 || Sys.Dup2(extra, 3) < 0) _exit(127);
     } else {
-        in = fcntl(plan.Input, F_DUPFD, 10);
-        out = fcntl(plan.Output, F_DUPFD, 10);
-        if (plan.Folder[0] != '\0' && chdir(plan.Folder) != 0) _exit(127);
+        in = Sys.Fcntl(plan.Input, F_DUPFD, 10);
+        out = Sys.Fcntl(plan.Output, F_DUPFD, 10);
+        if (plan.Folder[0] != '\0' && Sys.ChangeFolder(plan.Folder) != 0) _exit(127);
     }
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    if (in < 0 || out < 0 || err < 0 || Sys.Dup2(in, 0) < 0 || Sys.Dup2(out, 1) < 0 || Sys.Dup2(err, 2) < 0) _exit(127);
     CloseFrom(plan.Sandboxed ? 4 : 3);
     SetLimit(RLIMIT_CPU, static_cast<unsigned long long>(plan.Limits->CpuSeconds));
     SetLimit(RLIMIT_FSIZE, plan.Limits->FileSize);
@@ -249,7 +239,7 @@ bool CpuSpent(const TSupervisorPlan& plan)
     // A sanitizer build's own programs reserve terabytes of address space: no limit there.
     SetLimit(RLIMIT_AS, plan.Limits->AddressSpace);
 #endif
-    execve(plan.Argv[0], plan.Argv, plan.Env);
+    Sys.Execve(plan.Argv[0], plan.Argv, plan.Env);
     _exit(127);
 }
 
@@ -273,17 +263,16 @@ bool Relay(const TSupervisorPlan& plan, pid_t program, const sigset_t& waiting)
     char chunk[4096];
     bool ended = false;
     const timespec second{1, 0};
-    timespec checked{0, 0};
+    long long checked = 0; // the whole second of the clock when last looked at
     for (bool last = false; !last;) {
-        if (!ended && waitpid(program, &ProgramStatus, WNOHANG) == program) ended = Reaped = true;
+        if (!ended && Sys.WaitPid(program, &ProgramStatus, WNOHANG) == program) ended = Reaped = true;
         // The group's CPU time once a second, not at every chunk of a flood of text.
-        timespec now{0, 0};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const bool due = now.tv_sec > checked.tv_sec;
+        const auto now = static_cast<long long>(Sys.MonotonicSeconds());
+        const bool due = now > checked;
         if (due) checked = now;
         if (!ended && due && CpuSpent(plan)) {
-            kill(program, SIGKILL);
-            while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
+            Sys.Kill(program, SIGKILL);
+            while (Sys.WaitPid(program, nullptr, 0) < 0 && errno == EINTR) {
             }
             ProgramStatus = SIGXCPU; // a wait status: ended by that signal
             ended = Reaped = true;
@@ -291,11 +280,11 @@ bool Relay(const TSupervisorPlan& plan, pid_t program, const sigset_t& waiting)
         last = ended; // after the end, one more look at what is already written
         pollfd p{RelayIn, POLLIN, 0};
         const timespec none{0, 0};
-        const int ready = ppoll(&p, 1, ended ? &none : plan.CpuUsage[0] != '\0' ? &second : nullptr, &waiting);
+        const int ready = Sys.PollMasked(&p, 1, ended ? &none : plan.CpuUsage[0] != '\0' ? &second : nullptr, &waiting);
         if (ready < 0 && errno == EINTR) continue;
         if (ready == 0 && !ended) continue;
         if (ready <= 0) break;
-        const ssize_t n = read(RelayIn, chunk, sizeof chunk);
+        const ssize_t n = Sys.Read(RelayIn, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         // Past the cap the text is only counted.
@@ -323,34 +312,34 @@ bool Relay(const TSupervisorPlan& plan, pid_t program, const sigset_t& waiting)
 
 void Supervise(const TSupervisorPlan& plan)
 {
-    setpgid(0, 0);
-    prctl(PR_SET_NAME, "arena-seat"); // how it shows in ps and top
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    Sys.SetProcessGroup(0, 0);
+    Sys.ProcessControl(PR_SET_NAME, reinterpret_cast<unsigned long>("arena-seat")); // how it shows in ps and top
+    Sys.ProcessControl(PR_SET_CHILD_SUBREAPER, 1);
     Plan = &plan;
     DefaultSignals();
-    SetHandler(SIGPIPE, SIG_IGN);
+    Sys.Signal(SIGPIPE, SIG_IGN);
     // Not the terminal's foreground group: with "stty tostop" a write to the terminal
     // would stop the relay instead of passing the text on.
-    SetHandler(SIGTTOU, SIG_IGN);
-    SetHandler(SIGTERM, EndGroup);
+    Sys.Signal(SIGTTOU, SIG_IGN);
+    Sys.Signal(SIGTERM, EndGroup);
     // The engine's end, by any cause, sends SIGTERM here; an engine already gone is caught
     // by the parent check.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != plan.Engine) EndGroup(0);
+    Sys.ProcessControl(PR_SET_PDEATHSIG, SIGTERM);
+    if (Sys.GetParentPid() != plan.Engine) EndGroup(0);
 
     // The end of the program is noticed in the relay's wait: SIGCHLD is let in only there.
-    SetHandler(SIGCHLD, NoteChild);
+    Sys.Signal(SIGCHLD, NoteChild);
     sigset_t childSignal, waiting;
     sigemptyset(&childSignal);
     sigaddset(&childSignal, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &childSignal, &waiting);
+    Sys.SignalMask(SIG_BLOCK, &childSignal, &waiting);
 
     int errors[2];
-    if (pipe(errors) != 0) EndGroup(0);
+    if (Sys.Pipe(errors) != 0) EndGroup(0);
     int courier[2] = {-1, -1};
-    if (plan.Sandboxed && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, courier) != 0) EndGroup(0);
-    const pid_t self = getpid();
-    const pid_t program = fork();
+    if (plan.Sandboxed && Sys.SocketPair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, courier) != 0) EndGroup(0);
+    const pid_t self = Sys.GetPid();
+    const pid_t program = Sys.Fork();
     if (program < 0) EndGroup(0);
     if (program == 0) RunProgram(plan, self, errors[1], courier[1]);
     Program = program;
@@ -360,40 +349,40 @@ void Supervise(const TSupervisorPlan& plan)
         SendDescriptors(courier[0], link, 2);
         // Only the sandbox holds the other end now: a sandbox that fails before its folder
         // is handed back closes it, and the wait ends.
-        close(courier[1]);
+        Sys.Close(courier[1]);
         if (!ReceiveDescriptors(courier[0], &KeptFrom, 1)) KeptFrom = -1;
-        close(courier[0]);
+        Sys.Close(courier[0]);
     }
     // Only standard error and the relay stay open here: the engine keeps the program's
     // input and output to itself, so it sees them close when the program ends.
     // Out of the way first, so no descriptor is overwritten before it is moved.
-    const int relay = fcntl(errors[0], F_DUPFD, 10);
-    const int status = fcntl(plan.Status, F_DUPFD, 10);
-    const int errorFile = plan.ErrorOut >= 0 ? fcntl(plan.ErrorOut, F_DUPFD, 10) : -1;
-    if (relay < 0 || status < 0 || dup2(relay, RelayIn) < 0 || dup2(status, StatusOut) < 0) EndGroup(0);
-    const int kept = KeptFrom >= 0 ? fcntl(KeptFrom, F_DUPFD, 10) : -1;
+    const int relay = Sys.Fcntl(errors[0], F_DUPFD, 10);
+    const int status = Sys.Fcntl(plan.Status, F_DUPFD, 10);
+    const int errorFile = plan.ErrorOut >= 0 ? Sys.Fcntl(plan.ErrorOut, F_DUPFD, 10) : -1;
+    if (relay < 0 || status < 0 || Sys.Dup2(relay, RelayIn) < 0 || Sys.Dup2(status, StatusOut) < 0) EndGroup(0);
+    const int kept = KeptFrom >= 0 ? Sys.Fcntl(KeptFrom, F_DUPFD, 10) : -1;
     KeptFrom = -1;
     if (errorFile >= 0) {
-        if (dup2(errorFile, ErrorFile) < 0) EndGroup(0);
+        if (Sys.Dup2(errorFile, ErrorFile) < 0) EndGroup(0);
         ErrorTarget = ErrorFile;
     }
-    if (errorFile < 0) close(ErrorFile);
-    if (kept >= 0 && dup2(kept, KeptFd) >= 0) KeptFrom = KeptFd;
-    else close(KeptFd);
+    if (errorFile < 0) Sys.Close(ErrorFile);
+    if (kept >= 0 && Sys.Dup2(kept, KeptFd) >= 0) KeptFrom = KeptFd;
+    else Sys.Close(KeptFd);
     CloseFrom(KeptFd + 1);
-    close(STDIN_FILENO);
-    close(STDOUT_FILENO);
+    Sys.Close(STDIN_FILENO);
+    Sys.Close(STDOUT_FILENO);
 
     // When the program ends, all it started ends with it. A program that closed its standard
     // error is waited for.
     if (!Relay(plan, program, waiting))
         while (!Reaped) {
-            if (waitpid(program, &ProgramStatus, 0) == program) Reaped = true;
+            if (Sys.WaitPid(program, &ProgramStatus, 0) == program) Reaped = true;
             else if (errno != EINTR) break;
         }
     // The engine learns how the program ended; the write is atomic, the pipe empty.
     if (Reaped) {
-        const ssize_t written = write(StatusOut, &ProgramStatus, sizeof ProgramStatus);
+        const ssize_t written = Sys.Write(StatusOut, &ProgramStatus, sizeof ProgramStatus);
         (void)written;
     }
     EndGroup(0);

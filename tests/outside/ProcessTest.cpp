@@ -1,15 +1,22 @@
 // Real outside programs that misbehave in every way a program can: late, silent, crashing,
 // writing garbage, overlong lines or a flood, closing its output, never reading. The engine
 // side must go on answering every move in time, and the program gets its limits, its own
-// process group and its standard error passed through with the seat in front.
+// process group and its standard error passed through with the seat in front. System calls
+// of the engine and of the supervisor that fail, made to fail through the table of calls,
+// end the seat (or its start) with a reason and leave nothing behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
 #include "outside/OutsidePlayer.h"
 #include "outside/Process.h"
+#include "outside/SeatGroup.h"
+#include "system/SysCalls.h"
 #include "tests/common/TextFile.h"
 
 namespace {
@@ -29,6 +36,7 @@ struct TOutcome {
     std::vector<int> Moves;
     int BadTurns = 0;
     bool Gone = false;
+    std::string Ending;
 };
 
 // Plays steps against the program: "i" a game start, "m" a move.
@@ -51,6 +59,7 @@ TOutcome Play(const std::string& command, const std::string& steps, TAnswerLimit
     outcome.Name = player.Name.Str();
     outcome.BadTurns = player.BadTurns();
     outcome.Gone = player.Gone();
+    outcome.Ending = player.Ending();
     return outcome;
 }
 
@@ -194,6 +203,212 @@ TEST(OutsideProcess, StandardErrorLimitsAndProcessGroup)
     const auto at = text.find(" group ");
     ASSERT_NE(at, std::string::npos);
     EXPECT_NE(std::stoi(text.substr(at + 7)), getpgrp()) << "the program has a process group of its own";
+}
+
+// What the engine can be left holding: its open descriptors, its child processes and the
+// control groups of its seats.
+std::vector<std::string> Leftovers()
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd", error)) {
+        const std::string target = fs::read_symlink(e.path(), error).string();
+        if (target.rfind("/proc/", 0) != 0) // the listing's own
+            found.push_back("descriptor " + e.path().filename().string() + " " + target);
+    }
+    for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
+        std::istringstream children(ReadTextFile(task.path() / "children"));
+        for (std::string pid; children >> pid;) found.push_back("child " + pid);
+    }
+    const std::string ours = "arena-seat-" + std::to_string(getpid()) + "-";
+    for (const auto& hierarchy : fs::directory_iterator("/sys/fs/cgroup", error)) {
+        const auto look = [&](const fs::path& p) {
+            if (p.filename().string().rfind(ours, 0) == 0) found.push_back("group " + p.string());
+        };
+        look(hierarchy.path());
+        if (hierarchy.is_directory(error))
+            for (const auto& e : fs::directory_iterator(hierarchy.path(), error)) look(e.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+pid_t Engine = 0; // this process: faults "outside the engine" spare it
+int Calls = 0;    // calls of the entry made to fail, for "fail the second"
+
+bool OutsideTheEngine() { return Sys.GetPid() != Engine; }
+
+class OutsideFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Engine = getpid();
+        Calls = 0;
+    }
+    void TearDown() override { Sys = RealSysCalls; }
+};
+
+// A start that cannot get what it needs says which call failed and takes back all it made
+// so far: descriptors, the error file's, the control group.
+TEST_F(OutsideFaults, AStartThatCannotBeMadeSaysWhyAndLeavesNothing)
+{
+    const struct {
+        const char* What;
+        void (*Break)();
+        const char* Error; // how the reason begins
+        int Errno;
+    } cases[] = {
+        {"status pipe", [] { Sys.Pipe2 = [](int*, int) { errno = EMFILE; return -1; }; }, "pipe: ", EMFILE},
+        {"error file", [] { Sys.OpenMode = [](const char*, int, mode_t) { errno = EACCES; return -1; }; }, "cannot write ", EACCES},
+        {"input socket pair", [] { Sys.SocketPair = [](int, int, int, int*) { errno = ENFILE; return -1; }; }, "socketpair: ", ENFILE},
+        {"output pipe",
+         [] {
+             Sys.Pipe2 = [](int* fds, int flags) {
+                 if (++Calls == 2) {
+                     errno = EMFILE;
+                     return -1;
+                 }
+                 return RealSysCalls.Pipe2(fds, flags);
+             };
+         },
+         "pipe: ", EMFILE},
+        {"fork of the supervisor", [] { Sys.Fork = [] { errno = EAGAIN; return pid_t{-1}; }; }, "fork: ", EAGAIN},
+    };
+    for (const auto& c : cases) {
+        TSeatPlace place = SeatPlace();
+        place.ErrorFile = place.Folder + ".stderr";
+        const auto before = Leftovers();
+        Calls = 0;
+        c.Break();
+        std::string error;
+        auto link = StartProgram(1, "echo Never", TProcessLimits{}, place, error);
+        Sys = RealSysCalls;
+        EXPECT_FALSE(link) << c.What;
+        EXPECT_EQ(error.rfind(c.Error, 0), 0u) << c.What << ": " << error;
+        EXPECT_NE(error.find(std::strerror(c.Errno)), std::string::npos) << c.What << ": " << error;
+        EXPECT_EQ(Leftovers(), before) << c.What;
+        std::filesystem::remove(place.ErrorFile);
+    }
+}
+
+// A call that fails while the program runs, in the engine or in the supervisor it forked
+// (which inherits the table), ends the seat as a program that ended, or costs the turns it
+// holds up: never a crash, a hang or a process, descriptor or control group left behind.
+TEST_F(OutsideFaults, AFailingCallEndsTheSeatSoundlyAndLeavesNothing)
+{
+    const std::string answers = "echo Good; while read l; do case $l in move*) echo 3;; esac; done";
+    // Long enough for any load: a status that is on its way always arrives.
+    const TAnswerLimits patient{5000, 20000, 20000, 10000};
+    // For a program that still runs when the engine gives it up: no status is on its way.
+    const TAnswerLimits running{5000, 20000, 20000, 200};
+    const struct {
+        const char* What;
+        void (*Break)();
+        TAnswerLimits Limits;
+        std::string Name;
+        std::vector<int> Moves;
+        bool Gone;
+        std::string Ending;
+    } cases[] = {
+        // In the engine.
+        {"send: the program closed its input",
+         [] { Sys.Send = [](int, const void*, size_t, int) { errno = EPIPE; return ssize_t{-1}; }; },
+         running, "Good", {0, 0}, true, "stopped reading its input, ended by the engine"},
+        {"read: the program's output fails",
+         [] {
+             Sys.Read = [](int fd, void* buffer, size_t count) {
+                 if (OutsideTheEngine()) return RealSysCalls.Read(fd, buffer, count);
+                 errno = EIO;
+                 return ssize_t{-1};
+             };
+         },
+         running, "fallback", {0, 0}, true, "closed its output"},
+        {"poll: every wait is interrupted",
+         [] {
+             Sys.PollMasked = [](pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) {
+                 if (OutsideTheEngine()) return RealSysCalls.PollMasked(fds, count, timeout, mask);
+                 errno = EINTR;
+                 return -1;
+             };
+         },
+         {50, 200}, "fallback", {0, 0}, false, ""},
+        {"waitpid at the end: the supervisor collected elsewhere",
+         [] {
+             Sys.WaitPid = [](pid_t pid, int* status, int options) {
+                 if (OutsideTheEngine()) return RealSysCalls.WaitPid(pid, status, options);
+                 RealSysCalls.WaitPid(pid, status, options);
+                 errno = ECHILD;
+                 return pid_t{-1};
+             };
+         },
+         patient, "Good", {3, 3}, false, ""},
+        // In the supervisor, before the program runs.
+        {"pipe for its standard error", [] { Sys.Pipe = [](int*) { errno = EMFILE; return -1; }; }, patient, "fallback",
+         {0, 0}, true, "closed its output"},
+        {"socket pair to the sandbox",
+         [] {
+             Sys.SocketPair = [](int domain, int type, int protocol, int* fds) {
+                 if (!OutsideTheEngine()) return RealSysCalls.SocketPair(domain, type, protocol, fds);
+                 errno = ENFILE;
+                 return -1;
+             };
+         },
+         patient, "fallback", {0, 0}, true, "closed its output"},
+        {"fork of the program",
+         [] {
+             Sys.Fork = [] {
+                 if (!OutsideTheEngine()) return RealSysCalls.Fork();
+                 errno = EAGAIN;
+                 return pid_t{-1};
+             };
+         },
+         patient, "fallback", {0, 0}, true, "closed its output"},
+        {"exec of the program", [] { Sys.Execve = [](const char*, char* const*, char* const*) { errno = ENOENT; return -1; }; },
+         patient, "fallback", {0, 0}, true, "exit status 127 (command not found)"},
+    };
+    for (const auto& c : cases) {
+        const auto before = Leftovers();
+        c.Break();
+        const TOutcome o = Play(answers, "imm", c.Limits);
+        Sys = RealSysCalls;
+        EXPECT_EQ(o.Name, c.Name) << c.What;
+        EXPECT_EQ(o.Moves, c.Moves) << c.What;
+        EXPECT_EQ(o.Gone, c.Gone) << c.What;
+        EXPECT_EQ(o.Ending, c.Ending) << c.What;
+        EXPECT_EQ(Leftovers(), before) << c.What;
+    }
+}
+
+// A seat's control group is made whole or not at all: a folder that cannot be made takes
+// back the folders of the other hierarchies made before it.
+TEST_F(OutsideFaults, AControlGroupMadeInPartIsRemoved)
+{
+    std::string missing;
+    const TSeatGroup whole = MakeSeatGroup(TProcessLimits{}, missing);
+    RemoveSeatGroup(whole);
+    if (whole.Folders.empty()) GTEST_SKIP() << "no control group here: " << missing;
+    const auto before = Leftovers();
+    static int folders;
+    folders = static_cast<int>(whole.Folders.size());
+    // The last folder fails; every one made before it must go.
+    Sys.MakeFolder = [](const char* path, mode_t mode) {
+        if (++Calls == folders) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return RealSysCalls.MakeFolder(path, mode);
+    };
+    const TSeatGroup part = MakeSeatGroup(TProcessLimits{}, missing);
+    EXPECT_TRUE(part.Folders.empty());
+    EXPECT_EQ(part.CpuUsage, "");
+    EXPECT_EQ(missing, "the control group could not be set up");
+    EXPECT_EQ(Leftovers(), before);
+
+    Sys = RealSysCalls;
+    Sys.EffectiveUser = [] { return uid_t{1000}; };
+    EXPECT_TRUE(MakeSeatGroup(TProcessLimits{}, missing).Folders.empty());
+    EXPECT_EQ(missing, "only root can make one");
 }
 
 } // namespace
