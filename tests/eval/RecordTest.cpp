@@ -16,7 +16,7 @@ std::string Report()
 
 TEST(WorkerReport, ReadsBackWhatAWorkerWrote)
 {
-    auto r = ParseReport(TSeriesJob{0, 42}, Report());
+    auto r = ParseReport(TSeriesJob{0, 42, ""}, Report());
     ASSERT_TRUE(r);
     EXPECT_EQ(r->Seed, 42u);
     EXPECT_EQ(r->Names, (std::vector<std::string>{"The \"Best\" Bot", "  spaced "}));
@@ -36,15 +36,15 @@ TEST(WorkerReport, RefusesCutOrMixedUpReports)
         whole + "game 3 1 1\n",                           // after the end
         "hello\n" + whole,
     };
-    EXPECT_FALSE(ParseReport(TSeriesJob{0, 1}, cases[0]));
-    EXPECT_TRUE(ParseReport(TSeriesJob{0, 1}, cases[1]));
-    for (std::size_t i = 2; i < std::size(cases); ++i) EXPECT_FALSE(ParseReport(TSeriesJob{0, 1}, cases[i])) << cases[i];
+    EXPECT_FALSE(ParseReport(TSeriesJob{0, 1, ""}, cases[0]));
+    EXPECT_TRUE(ParseReport(TSeriesJob{0, 1, ""}, cases[1]));
+    for (std::size_t i = 2; i < std::size(cases); ++i) EXPECT_FALSE(ParseReport(TSeriesJob{0, 1, ""}, cases[i])) << cases[i];
 }
 
 TEST(RunRecord, JsonHoldsEverySeriesAndReadsBack)
 {
-    auto a = ParseReport(TSeriesJob{0, 18446744073709551615ull}, Report());
-    auto b = ParseReport(TSeriesJob{0, 7}, Report());
+    auto a = ParseReport(TSeriesJob{0, 18446744073709551615ull, ""}, Report());
+    auto b = ParseReport(TSeriesJob{0, 7, ""}, Report());
     b->Totals.back() = {4, 6};
     TSeriesResult failed;
     failed.Seed = 8;
@@ -163,7 +163,7 @@ TEST(Shards, PartsCoverEverySeedOnceAndEvenly)
 // so a merge can say all that the run said.
 TEST(RunRecord, FaultsAndHeaderReadBack)
 {
-    auto a = ParseReport(TSeriesJob{0, 5}, SeatLine(1, "P") + SeatLine(2, "Q") + GameLine(1, {1, 2}) + BadTurnsLine({7, -1}) +
+    auto a = ParseReport(TSeriesJob{0, 5, ""}, SeatLine(1, "P") + SeatLine(2, "Q") + GameLine(1, {1, 2}) + BadTurnsLine({7, -1}) +
                                 FaultLine(TSeatFault{1, 1, 3, true, 1, 4, "SIGSEGV (Segmentation fault)"}) + EndLine);
     ASSERT_TRUE(a);
     TSeriesResult stopped = *a;

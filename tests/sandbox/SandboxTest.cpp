@@ -209,7 +209,9 @@ void ExpectStandardErrorIsText(const std::string& shown)
     EXPECT_NE(shown.find("\\x1b]52;c;"), std::string::npos) << "the escape is shown as text";
     std::istringstream lines(shown);
     for (std::string line; std::getline(lines, line);)
-        if (line.find("forged line") != std::string::npos) EXPECT_EQ(line.rfind("[seat 1] ", 0), 0u) << line;
+        if (line.find("forged line") != std::string::npos) {
+            EXPECT_EQ(line.rfind("[seat 1] ", 0), 0u) << line;
+        }
     const auto flood = std::count(shown.begin(), shown.end(), 'e');
     EXPECT_LT(flood, 1200000) << "standard error beyond the cap reached the terminal";
     EXPECT_NE(shown.find("more bytes of standard error dropped (at most 1 MiB a run)"), std::string::npos);
@@ -228,7 +230,9 @@ TArenaRun RunArena(const std::string& name, const std::vector<std::string>& sett
                    uid_t uid = 0)
 {
     const fs::path folder = MakeGameFolder(name);
-    if (uid != 0) EXPECT_EQ(chown(folder.c_str(), uid, uid), 0);
+    if (uid != 0) {
+        EXPECT_EQ(chown(folder.c_str(), uid, uid), 0);
+    }
     // The run's own settings first: the first of two of a name counts.
     std::vector<std::string> env = settings;
     env.insert(env.end(), Limits.begin(), Limits.end());
@@ -277,8 +281,9 @@ TEST(Sandbox, HostileProgramInArenaChangesNothingForTheOthers)
         ASSERT_EQ(hostile.Status, 0) << hostile.Err.substr(0, 20000);
         ExpectEveryAttackBlocked(hostile.Err, who);
         ExpectStandardErrorIsText(hostile.Shown);
-        if (who.Uid != 0)
+        if (who.Uid != 0) {
             EXPECT_NE(hostile.Err.find("arena: no control group for the seat programs"), std::string::npos);
+        }
         bool final = false;
         EXPECT_EQ(WholeGames(hostile.Log, &final), 74) << hostile.Log;
         EXPECT_TRUE(final);
@@ -343,7 +348,9 @@ TEST(Sandbox, HostileProgramInArenaEvalChangesNothingForTheOthers)
         SCOPED_TRACE(who.Name);
         fs::remove_all(dirs);
         fs::create_directories(dirs);
-        if (who.Uid != 0) EXPECT_EQ(chown(dirs.c_str(), who.Uid, who.Uid), 0);
+        if (who.Uid != 0) {
+            EXPECT_EQ(chown(dirs.c_str(), who.Uid, who.Uid), 0);
+        }
         auto env = secrets.Settings(dirs.string() + "/5/3:" + dirs.string() + "/6/3");
         env.push_back(listener.Setting());
         env.push_back("TMPDIR=" + dirs.string()); // the organiser's own temporary folder
