@@ -16,7 +16,10 @@ void Body(const TSeriesJob& job, const std::function<void(const std::string&)>& 
 {
     write(SeatLine(1, "A") + SeatLine(2, "B"));
     write(GameLine(1, {static_cast<std::int32_t>(job.Seed), 0}));
-    if (job.Seed == 3) std::raise(SIGSEGV);
+    if (job.Seed == 3) {
+        std::signal(SIGSEGV, SIG_DFL); // a sanitizer's handler would turn the signal into an exit status
+        std::raise(SIGSEGV);
+    }
     if (job.Seed == 4) _exit(3);
     write(GameLine(2, {static_cast<std::int32_t>(job.Seed) * 2, 1}) + EndLine);
 }
