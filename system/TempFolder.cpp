@@ -18,14 +18,16 @@ TTempFolder::TTempFolder(TTempFolder&& other) noexcept : path_(std::move(other.p
 TTempFolder& TTempFolder::operator=(TTempFolder&& other) noexcept
 {
     if (this != &other) {
-        this->~TTempFolder();
+        Remove();
         path_ = std::move(other.path_);
         other.path_.clear();
     }
     return *this;
 }
 
-TTempFolder::~TTempFolder()
+TTempFolder::~TTempFolder() { Remove(); }
+
+void TTempFolder::Remove()
 {
     if (path_.empty()) return;
     std::error_code ignored;

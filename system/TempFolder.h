@@ -20,5 +20,6 @@ public:
 
 private:
     explicit TTempFolder(std::string path) : path_(std::move(path)) {}
+    void Remove();
     std::string path_; // empty once moved from
 };
