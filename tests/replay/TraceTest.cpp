@@ -106,7 +106,9 @@ TEST(Trace, ATurnIsTracedInTheOrderTheRulesResolveIt)
             EXPECT_EQ(e["lives_left"], 2);
             EXPECT_EQ(e["placed_at"], json({20, 20}));
         }
-        if (e["event"] == "bean") EXPECT_EQ(e["from_question"], e["seat"] == 3) << e;
+        if (e["event"] == "bean") {
+            EXPECT_EQ(e["from_question"], e["seat"] == 3) << e;
+        }
     }
 }
 
