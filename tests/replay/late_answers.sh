@@ -12,7 +12,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Stays on every move; the fifth answer comes 12 s after its move, well past the 5 s limit
-# (every other answer is immediate, and the limit is generous for a loaded machine).
+# (every other answer is immediate, and the limit is generous for a loaded machine); the
+# hang limit is longer than the wait, so the program plays on.
 cat >"$work/sleeper.py" <<'PY'
 import sys, time
 print("Sleeper", flush=True)
@@ -26,7 +27,7 @@ for line in sys.stdin:
             sys.exit(0)
         print("up" if moves == 7 else 0, flush=True)
 PY
-run_series "$build" "$work/run" ARENA_SEED=7 ARENA_MOVE_MS=5000 ARENA_START_MS=60000 ARENA_SANDBOX=off \
+run_series "$build" "$work/run" ARENA_SEED=7 ARENA_MOVE_MS=5000 ARENA_START_MS=60000 ARENA_HANG_MS=60000 ARENA_SANDBOX=off \
   ARENA_SEAT_2="python3 $work/sleeper.py" ARENA_REPLAY="$work/series.arp" ||
   fail "arena ended with status $?: $(tail -n 3 "$work/run/err.txt")"
 series_complete "$work/run" || fail "the series did not finish"
