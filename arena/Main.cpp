@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     if (!note.empty()) fmt::print(stderr, "arena: {}\n", note);
     if (outside.Any() && !outside.Sandboxed)
         fmt::print(stderr, "arena: ARENA_SANDBOX=off: the seat programs run without a sandbox, with every right of this user\n");
-    // ARENA_REPLAY: the series is recorded into this file, game by game. A file that cannot
+    // ARENA_REPLAY: the series is recorded into this file, turn by turn. A file that cannot
     // be created is refused before anything starts.
     std::unique_ptr<TReplayRecorder> recorder;
     if (const char* path = std::getenv("ARENA_REPLAY"); path && *path) {
@@ -99,10 +99,6 @@ int main(int argc, char** argv)
         if (!f) return Refuse(fmt::format("cannot create the replay file \"{}\": {}", path, std::strerror(errno)));
         std::fclose(f);
         recorder = std::make_unique<TReplayRecorder>(path);
-        recorder->SetLateSource([](int seat) {
-            const TOutsidePlayer* player = seat <= ContestantSeats ? OutsideSeat(seat) : nullptr;
-            return player != nullptr && player->LastMoveLate();
-        });
     }
     InitModules();
     if (named.Any() && !SeatNamedBots(named, problem)) return Refuse(problem);

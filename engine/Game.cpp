@@ -6,6 +6,17 @@
 #include "player/Random.h"
 #include "player/View.h"
 
+namespace {
+
+// Only seats that can miss an answer tell what kind the last one was.
+TAnswerKind AnswerKindOf(const TDefaultPlayer& bot)
+{
+    const auto* teller = dynamic_cast<const TAnswerTeller*>(&bot);
+    return teller ? teller->LastAnswerKind() : TAnswerKind::Answer;
+}
+
+} // namespace
+
 void PrepareGame(TGameData& game, std::string_view magic)
 {
     LockOrStop(magic);
@@ -34,6 +45,7 @@ void PlayTurn(TGameData& game, TTurnFlags& flags, std::string_view magic)
             UnlockOrStop(magic);
             flags.Asked[i] = true;
             flags.Answer[i] = answer;
+            flags.Kind[i] = AnswerKindOf(*p.Bot);
         }
         p.Move = p.Confused > 0 ? static_cast<std::int16_t>(Random(9)) : answer;
         p.Facing = FacingOf(p.Move);

@@ -102,6 +102,7 @@ int ResolveTurn(TGameData& game, TTurnFlags& flags, TTurnChance& chance)
         TPlayerRec& p = game.Player[i];
         if (!InGame(p) || !flags.FreeToMove[i] || flags.Eaten[i]) continue;
         int oldX = p.X, oldY = p.Y;
+        flags.Stepped[i] = StepDX(p.Move) != 0 || StepDY(p.Move) != 0;
         p.X = static_cast<std::int16_t>(p.X + StepDX(p.Move));
         p.Y = static_cast<std::int16_t>(p.Y + StepDY(p.Move));
         if (IsHunterSeat(i))

@@ -3,6 +3,7 @@
 // of a turn once every seat's move code is in Move.
 #include <string_view>
 
+#include "player/AnswerKind.h"
 #include "player/GameData.h"
 
 constexpr int StartLives = 3;
@@ -19,11 +20,13 @@ struct TTurnFlags {
     bool Eaten[MaxSeats + 1];
     bool Asked[MaxSeats + 1];          // the bot was asked for a move this turn
     std::int16_t Answer[MaxSeats + 1]; // what it answered, before any confusion
+    TAnswerKind Kind[MaxSeats + 1];    // whether that was an answer, or why there was none
     // What the resolution did, for those who record or explain a turn:
     std::int8_t EatenBy[MaxSeats + 1];     // the seat that ate it (the last one, if several)
     TCellWord BeansEaten[MaxSeats + 1];    // bean flags taken, a question-mark bean's pick included
     TCellWord QuestionKind[MaxSeats + 1];  // what a question-mark bean turned into; 0: none eaten
     std::int8_t Brick[MaxSeats + 1];       // +1 built a wall, -1 removed one, 0 no brick action
+    bool Stepped[MaxSeats + 1];            // the figure stepped (not blocked, not caught head-on)
 
     void Reset(int seat)
     {
@@ -31,10 +34,12 @@ struct TTurnFlags {
         Eaten[seat] = false;
         Asked[seat] = false;
         Answer[seat] = 0;
+        Kind[seat] = TAnswerKind::Answer;
         EatenBy[seat] = 0;
         BeansEaten[seat] = 0;
         QuestionKind[seat] = 0;
         Brick[seat] = 0;
+        Stepped[seat] = false;
     }
 };
 

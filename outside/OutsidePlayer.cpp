@@ -43,8 +43,10 @@ void TOutsidePlayer::Lose(const char* why)
     gone_ = true;
 }
 
-void TOutsidePlayer::CountBadTurn()
+void TOutsidePlayer::CountBadTurn(TAnswerKind kind)
 {
+    // A program that is gone answers nothing, whatever the turn's wait saw last.
+    lastKind_ = gone_ ? (hung_ ? TAnswerKind::Hung : TAnswerKind::Ended) : kind;
     ++badTurns_;
     if (!firstBad_) firstBad_ = now_;
 }
@@ -116,17 +118,19 @@ void TOutsidePlayer::MakeMove(TView view, std::int16_t& move)
 {
     move = 0;
     lastLate_ = false;
+    lastKind_ = TAnswerKind::Answer;
     ++now_.Turn;
     if (!gone_) DropWaitingLines();
     const TDeadline asked = std::chrono::steady_clock::now();
     Notify(ViewLine("move", view));
     if (gone_) {
-        CountBadTurn();
+        CountBadTurn(TAnswerKind::Ended);
         return;
     }
     const TDeadline deadline = After(firstMove_ ? limits_.StartMs : limits_.MoveMs);
     firstMove_ = false;
     std::string line;
+    TAnswerKind missed = TAnswerKind::Refused;
     for (;;) {
         const auto got = link_->ReadLine(line, deadline);
         if (got == TBotLink::TRead::Closed) {
@@ -134,6 +138,7 @@ void TOutsidePlayer::MakeMove(TView view, std::int16_t& move)
             break;
         }
         if (got == TBotLink::TRead::Timeout) {
+            missed = TAnswerKind::Late;
             lastLate_ = true;
             ++owed_;
             Unanswered(asked);
@@ -151,5 +156,5 @@ void TOutsidePlayer::MakeMove(TView view, std::int16_t& move)
             }
         break;
     }
-    CountBadTurn();
+    CountBadTurn(missed);
 }

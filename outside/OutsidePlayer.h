@@ -8,6 +8,7 @@
 #include <string>
 
 #include "outside/Link.h"
+#include "player/AnswerKind.h"
 #include "player/DefaultPlayer.h"
 
 struct TAnswerLimits {
@@ -24,7 +25,7 @@ struct TTurnPlace {
     int Turn = 0;
 };
 
-class TOutsidePlayer : public TDefaultPlayer {
+class TOutsidePlayer : public TDefaultPlayer, public TAnswerTeller {
 public:
     // Waits for the program's first line, its name; without one in time the name is
     // fallbackName.
@@ -44,6 +45,9 @@ public:
     bool Hung() const { return hung_; }
     // Whether the last move's answer did not come within the time limit (it played 0).
     bool LastMoveLate() const { return lastLate_; }
+    // What the last move's answer was: a move code, late, refused, or none from a program
+    // that has ended (Hung when it was ended for its silence).
+    TAnswerKind LastAnswerKind() const override { return lastKind_; }
     // Ends the program now; the seat keeps answering 0.
     void End();
 
@@ -68,7 +72,7 @@ private:
     // The program can no longer play; why tells what the engine knows when the program
     // gives no status of its own.
     void Lose(const char* why);
-    void CountBadTurn();
+    void CountBadTurn(TAnswerKind kind);
     void Heard() { silentSince_.reset(); }
     void Unanswered(TDeadline asked);
 
@@ -80,6 +84,7 @@ private:
     bool gone_ = false;
     bool hung_ = false;
     bool lastLate_ = false;
+    TAnswerKind lastKind_ = TAnswerKind::Answer;
     std::optional<TDeadline> silentSince_; // when the first move of the current silence was sent
     std::uint64_t seed_ = 0;
     TTurnPlace now_;                       // the game and turn being played

@@ -14,7 +14,9 @@ std::optional<TError> WriteFrames(TReplayCursor& cursor, const std::vector<TFram
             if (cursor.Replay().Games[g].Number == wish.Game) index = g;
         if (index < 0) return TError{fmt::format("the replay holds no game {}", wish.Game)};
         const int turn = wish.Turn < 0 ? cursor.Turns(index) : wish.Turn;
-        if (turn > cursor.Turns(index)) return TError{fmt::format("game {} ends after turn {}", wish.Game, cursor.Turns(index))};
+        if (turn > cursor.Turns(index)) return TError{fmt::format("game {} {} after turn {}", wish.Game,
+                                                                   cursor.Replay().Games[index].Ended ? "ends" : "is cut short",
+                                                                   cursor.Turns(index))};
         cursor.Seek(index, turn);
         const std::string path = fmt::format("{}/game-{:02}-turn-{:03}.png", out, wish.Game, turn);
         TOverlayScope shown(cursor, overlay);

@@ -12,16 +12,26 @@ constexpr std::uint64_t MaxTurns = 500;
 // Which optional parts a turn holds, in its first byte.
 enum : std::uint32_t {
     HasAnswers = 1,
-    HasLate = 2,
+    HasKinds = 2, // format 1: the seats that answered late
     HasQuestions = 4,
     HasPlacements = 8,
 };
 
-void EncodeTurn(TByteWriter& w, const TTurnRecord& t, int count)
+// Seats (bit seat - 1) that did not answer.
+std::uint32_t Missed(const TTurnRecord& t, int count)
 {
+    std::uint32_t seats = 0;
+    for (int i = 1; i <= count; ++i)
+        if (t.Kind[i] != TAnswerKind::Answer) seats |= 1u << (i - 1);
+    return seats;
+}
+
+void WriteTurn(TByteWriter& w, const TTurnRecord& t, int count)
+{
+    const std::uint32_t missed = Missed(t, count);
     std::uint32_t parts = 0;
     if (t.AnswerGiven) parts |= HasAnswers;
-    if (t.Late) parts |= HasLate;
+    if (missed) parts |= HasKinds;
     if (t.QuestionCount) parts |= HasQuestions;
     if (t.PlacementCount) parts |= HasPlacements;
     // The parts and the bean count share a byte: a turn rarely places more than 15 beans.
@@ -48,7 +58,11 @@ void EncodeTurn(TByteWriter& w, const TTurnRecord& t, int count)
         for (int i = 1; i <= count; ++i)
             if (t.AnswerGiven >> (i - 1) & 1) w.SignedVar(t.Answer[i]);
     }
-    if (parts & HasLate) w.U8(t.Late);
+    if (parts & HasKinds) {
+        w.U8(missed);
+        for (int i = 1; i <= count; ++i)
+            if (missed >> (i - 1) & 1) w.U8(static_cast<std::uint32_t>(t.Kind[i]));
+    }
     if (parts & HasQuestions) {
         w.U8(t.QuestionCount);
         for (int q = 0; q < t.QuestionCount && q < ContestantSeats; ++q) w.U8(t.Question[q]);
@@ -67,7 +81,7 @@ bool Fail(std::string& problem, const std::string& why)
 
 bool CellFits(std::uint32_t cell) { return cell < std::uint32_t(FrameCellCount); }
 
-bool DecodeTurn(TByteReader& r, TTurnRecord& t, int count, std::string& problem)
+bool ReadTurn(TByteReader& r, TTurnRecord& t, int count, std::string& problem, int format)
 {
     t = TTurnRecord{};
     const std::uint32_t first = r.U8();
@@ -101,7 +115,16 @@ bool DecodeTurn(TByteReader& r, TTurnRecord& t, int count, std::string& problem)
                 t.Answer[i] = static_cast<std::int16_t>(r.SignedVar());
             }
     }
-    if (parts & HasLate) t.Late = static_cast<std::uint8_t>(r.U8());
+    if (parts & HasKinds) {
+        const std::uint32_t missed = r.U8();
+        for (int i = 1; i <= MaxSeats; ++i) {
+            if (!(missed >> (i - 1) & 1)) continue;
+            if (i > count) return Fail(problem, "a missing answer of an empty seat");
+            const std::uint32_t kind = format < 2 ? static_cast<std::uint32_t>(TAnswerKind::Late) : r.U8();
+            if (kind == 0 || kind >= AnswerKindCount) return Fail(problem, "an answer of no known kind");
+            t.Kind[i] = static_cast<TAnswerKind>(kind);
+        }
+    }
     if (parts & HasQuestions) {
         t.QuestionCount = static_cast<std::uint8_t>(r.U8());
         if (t.QuestionCount > ContestantSeats) return Fail(problem, "too many question-mark beans");
@@ -155,9 +178,10 @@ bool DecodeHeader(std::span<const std::uint8_t> bytes, TReplayHeader& header, st
     return true;
 }
 
-std::vector<std::uint8_t> EncodeGame(const TGameRecord& game, int count)
+namespace {
+
+void WriteStart(TByteWriter& w, const TGameRecord& game, int count)
 {
-    TByteWriter w;
     w.Var(static_cast<std::uint32_t>(game.Number));
     for (int i = 1; i <= count; ++i) {
         const TSeatStart& s = game.Seats[i];
@@ -169,16 +193,10 @@ std::vector<std::uint8_t> EncodeGame(const TGameRecord& game, int count)
     // Cell words of the frame: most are 0 or a wall, the rest a bean or a figure and the
     // reachable mark; compression takes care of the runs.
     for (TCellWord c : game.Frame) w.Var(static_cast<std::uint32_t>(c));
-    w.Var(game.Turns.size());
-    for (const TTurnRecord& t : game.Turns) EncodeTurn(w, t, count);
-    for (int i = 1; i <= count; ++i) w.SignedVar(game.FinalPoints[i]);
-    w.U32(game.FinalBoardCrc);
-    return std::move(w.Data());
 }
 
-bool DecodeGame(std::span<const std::uint8_t> bytes, int count, TGameRecord& game, std::string& problem)
+bool ReadStart(TByteReader& r, int count, TGameRecord& game, std::string& problem)
 {
-    TByteReader r(bytes);
     game = TGameRecord{};
     game.Number = static_cast<int>(r.Var() & 0xffff);
     for (int i = 1; i <= count; ++i) {
@@ -192,12 +210,63 @@ bool DecodeGame(std::span<const std::uint8_t> bytes, int count, TGameRecord& gam
             return Fail(problem, "a seat starts off the board");
     }
     for (TCellWord& c : game.Frame) c = static_cast<TCellWord>(r.Var());
+    if (r.Failed()) return Fail(problem, "the game's start is cut short");
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeGameStart(const TGameRecord& game, int count)
+{
+    TByteWriter w;
+    WriteStart(w, game, count);
+    return std::move(w.Data());
+}
+
+bool DecodeGameStart(std::span<const std::uint8_t> bytes, int count, TGameRecord& game, std::string& problem)
+{
+    TByteReader r(bytes);
+    if (!ReadStart(r, count, game, problem)) return false;
+    if (r.Left() != 0) return Fail(problem, "bytes after the game's start");
+    return true;
+}
+
+std::vector<std::uint8_t> EncodeTurn(const TTurnRecord& turn, int count)
+{
+    TByteWriter w;
+    WriteTurn(w, turn, count);
+    return std::move(w.Data());
+}
+
+bool DecodeTurn(std::span<const std::uint8_t> bytes, int count, TTurnRecord& turn, std::string& problem)
+{
+    TByteReader r(bytes);
+    if (!ReadTurn(r, turn, count, problem, ReplayFormatVersion)) return false;
+    if (r.Left() != 0) return Fail(problem, "bytes after the turn");
+    return true;
+}
+
+std::vector<std::uint8_t> EncodeGame(const TGameRecord& game, int count)
+{
+    TByteWriter w;
+    WriteStart(w, game, count);
+    w.Var(game.Turns.size());
+    for (const TTurnRecord& t : game.Turns) WriteTurn(w, t, count);
+    for (int i = 1; i <= count; ++i) w.SignedVar(game.FinalPoints[i]);
+    w.U32(game.FinalBoardCrc);
+    return std::move(w.Data());
+}
+
+bool DecodeGame(std::span<const std::uint8_t> bytes, int count, TGameRecord& game, std::string& problem, int format)
+{
+    TByteReader r(bytes);
+    if (!ReadStart(r, count, game, problem)) return false;
     const std::uint64_t turns = r.Var();
     if (r.Failed()) return Fail(problem, "the game's start is cut short");
     if (turns > MaxTurns) return Fail(problem, "more than 500 turns");
     game.Turns.resize(turns);
     for (TTurnRecord& t : game.Turns)
-        if (!DecodeTurn(r, t, count, problem)) return false;
+        if (!ReadTurn(r, t, count, problem, format)) return false;
     for (int i = 1; i <= count; ++i) game.FinalPoints[i] = static_cast<std::int32_t>(r.SignedVar());
     game.FinalBoardCrc = r.U32();
     if (r.Failed()) return Fail(problem, "the game's end is cut short");

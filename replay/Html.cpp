@@ -94,10 +94,13 @@ json SeatInfo(TReplayCursor& cursor, int seat)
     if (t > 0) {
         const TTurnFlags& flags = cursor.Flags();
         const TTurnRecord& record = cursor.TurnRecord(t);
+        const TOverlayWords words = OverlayWords(flags, record, seat);
         s["asked"] = flags.Asked[seat];
         s["answer"] = flags.Answer[seat];
-        s["late"] = (record.Late >> (seat - 1) & 1) != 0;
+        s["kind"] = AnswerKindWords(record.Kind[seat]);
         s["move"] = record.Move[seat];
+        s["said"] = words.Answer;
+        s["did"] = words.Moved;
     }
     return s;
 }
@@ -157,6 +160,7 @@ std::optional<TError> WriteHtml(TReplayCursor& cursor, int gameIndex, const std:
         const std::string info = turns.dump();
         games.push_back({{"number", cursor.GameNumber()},
                          {"turns", cursor.Turns(g)},
+                         {"cut", !cursor.Replay().Games[g].Ended},
                          {"frames", Base64(Pack(frames.Data()))},
                          {"info", Base64(Pack(std::vector<std::uint8_t>(info.begin(), info.end())))}});
     }

@@ -101,7 +101,7 @@ function draw() {
   }
   screen.putImageData(image, 0, 0);
   drawOverlay(c);
-  const text = "game " + c.meta.number + " turn " + turn + "/" + c.meta.turns + ", " +
+  const text = "game " + c.meta.number + " turn " + turn + "/" + c.meta.turns + (c.meta.cut ? " (cut short)" : "") + ", " +
     (playing ? "playing" : "paused") + ", " + SPEEDS[speed] + " ms" + (overlay ? ", seat " + overlay : "");
   status.textContent = text;
   document.title = "arena-replay: " + text;
@@ -122,8 +122,6 @@ function sprite(c, s, x, y) {
   }
   over.putImageData(img, x, y);
 }
-const MOVES = ["stay", "up", "right", "down", "left", "brick up", "brick right", "brick down", "brick left"];
-function moveName(m) { return m >= 0 && m <= 8 ? MOVES[m] : "stay (no move)"; }
 function drawOverlay(c) {
   over.clearRect(0, 0, W, H);
   if (!overlay || overlay > c.info[turn].length) return;
@@ -136,7 +134,10 @@ function drawOverlay(c) {
     const size = t === turn ? 6 : 4;
     over.fillRect(LEFT + (s.x - 1) * CELL + (CELL - size) / 2, TOP + (s.y - 1) * CELL + (CELL - size) / 2, size, size);
   }
-  const side = 5 * CELL + 8, wide = 150;
+  over.font = "bold 15px sans-serif";
+  const answer = turn > 0 ? now.said : "-", moved = turn > 0 ? now.did : "";
+  const side = 5 * CELL + 8;
+  const wide = Math.max(150, Math.ceil(over.measureText(answer).width) + 12, Math.ceil(over.measureText(moved).width) + 12);
   const bx = seat % 2 === 1 ? LEFT + 8 : LEFT + 33 * CELL - 8 - wide;
   const by = seat <= 2 ? TOP + 8 : TOP + 27 * CELL - 8 - side - 40;
   over.fillStyle = "black";
@@ -157,12 +158,6 @@ function drawOverlay(c) {
       if (v & 2) sprite(c, S.figures[5][0], x, y);
     }
   over.fillStyle = colour;
-  over.font = "bold 15px sans-serif";
-  let answer = "-", moved = "";
-  if (turn > 0) {
-    if (now.asked) answer = moveName(now.answer) + (now.late ? " late" : "");
-    if (!now.asked || now.answer !== now.move) moved = "did " + moveName(now.move);
-  }
   over.fillText(answer, bx + 6, by + side + 15);
   if (moved) over.fillText(moved, bx + 6, by + side + 33);
 }

@@ -79,8 +79,13 @@ int main(int argc, char** argv)
         if (replay.Games.empty()) return status;
     }
     if (options.Check) {
-        fmt::print("seed {}, {} seats, {} games{}\n", replay.Header.Seed, replay.Header.Count, replay.Games.size(),
-                   replay.Finished ? ", complete" : ", cut short");
+        const bool inGame = !replay.Games.empty() && !replay.Games.back().Ended;
+        const std::size_t whole = replay.Games.size() - (inGame ? 1 : 0);
+        const std::string cut = inGame ? fmt::format(", cut short in game {} after turn {}", replay.Games.back().Number,
+                                                     replay.Games.back().Turns.size())
+                                       : ", cut short";
+        fmt::print("seed {}, {} seats, {} games{}\n", replay.Header.Seed, replay.Header.Count, whole,
+                   replay.Finished ? ", complete" : cut);
         return read == TReplayRead::Whole ? ExitDone : ExitRefused;
     }
     int gameIndex = 0;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int PathTurns = 20;
 constexpr int Cell = 16;
-constexpr int BoxTextWidth = 150; // room for "brick right late" under the view
+constexpr int BoxTextWidth = 150; // room for "brick right" under the view; longer words widen it
 
 void Box(int x, int y, int w, int h, int colour)
 {
@@ -49,6 +49,15 @@ const char* MoveName(int code)
     return code >= 0 && code <= 8 ? Names[code] : "stay (no move)";
 }
 
+TOverlayWords OverlayWords(const TTurnFlags& flags, const TTurnRecord& record, int seat)
+{
+    TOverlayWords words{"-", ""};
+    if (flags.Asked[seat])
+        words.Answer = record.Kind[seat] == TAnswerKind::Answer ? MoveName(flags.Answer[seat]) : AnswerKindWords(record.Kind[seat]);
+    if (!flags.Asked[seat] || flags.Answer[seat] != record.Move[seat]) words.Moved = std::string("did ") + MoveName(record.Move[seat]);
+    return words;
+}
+
 TOverlayScope::TOverlayScope(TReplayCursor& cursor, int seat)
 {
     if (seat < 1 || seat > ContestantSeats || seat > cursor.State().Count) return;
@@ -67,34 +76,29 @@ TOverlayScope::TOverlayScope(TReplayCursor& cursor, int seat)
         Box(CellX(spot.X) + (Cell - size) / 2, CellY(spot.Y) + (Cell - size) / 2, size, size, colour);
     }
 
+    // The last answer, and the move carried out when confusion changed it.
+    TOverlayWords words{"-", ""};
+    if (now > 0) words = OverlayWords(cursor.Flags(), cursor.TurnRecord(now), seat);
+    int wide = BoxTextWidth;
+    for (const std::string* text : {&words.Answer, &words.Moved})
+        if (TextWidth(*text, Font) + 12 > wide) wide = TextWidth(*text, Font) + 12;
+
     // The view, in the board's corner nearest the seat's panel.
     const TPanelLayout& panel = PanelLayout(seat);
     const int side = 5 * Cell + 8;
-    const int bx = panel.DirX > 0 ? BoardLeft + 8 : BoardLeft + 33 * Cell - 8 - BoxTextWidth;
+    const int bx = panel.DirX > 0 ? BoardLeft + 8 : BoardLeft + 33 * Cell - 8 - wide;
     const int by = panel.DirY > 0 ? BoardTop + 8 : BoardTop + 27 * Cell - 8 - side - 40;
     const TView view = BuildView(game, seat);
     Box(bx, by, side, side + 40, 0);
     Frame(bx, by, side, side + 40, colour);
-    Box(bx + side - 2, by + side, BoxTextWidth - side + 2, 40, 0);
-    Frame(bx, by + side - 2, BoxTextWidth, 42, colour);
+    Box(bx + side - 2, by + side, wide - side + 2, 40, 0);
+    Frame(bx, by + side - 2, wide, 42, colour);
     for (int dx = -2; dx <= 2; ++dx)
         for (int dy = -2; dy <= 2; ++dy) DrawViewCell(game, view.At(dx, dy), bx + 4 + (dx + 2) * Cell, by + 4 + (dy + 2) * Cell);
 
-    // The last answer, and the move carried out when confusion changed it.
-    std::string answer = "-";
-    std::string moved;
-    if (now > 0) {
-        const TTurnFlags& flags = cursor.Flags();
-        const TTurnRecord& record = cursor.TurnRecord(now);
-        if (flags.Asked[seat]) {
-            answer = MoveName(flags.Answer[seat]);
-            if (record.Late >> (seat - 1) & 1) answer += " late";
-        }
-        if (!flags.Asked[seat] || flags.Answer[seat] != record.Move[seat]) moved = std::string("did ") + MoveName(record.Move[seat]);
-    }
     BeginBatch(); // text is drawn through the batch, as the panels draw theirs
-    DrawTextIn(bx + 4, by + side + 16, answer, Font, 76 + 5 * seat, true);
-    if (!moved.empty()) DrawTextIn(bx + 4, by + side + 34, moved, Font, 76 + 5 * seat, true);
+    DrawTextIn(bx + 4, by + side + 16, words.Answer, Font, 76 + 5 * seat, true);
+    if (!words.Moved.empty()) DrawTextIn(bx + 4, by + side + 34, words.Moved, Font, 76 + 5 * seat, true);
     FlushBatch();
 }
 

@@ -4,6 +4,7 @@
 // frame underneath stays the one the live series showed.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "replay/Cursor.h"
 
@@ -18,5 +19,14 @@ private:
     std::unique_ptr<std::uint8_t[]> saved_;
 };
 
-// Text of a move code: "stay", "up", ..., "brick left", or the number.
+// Text of a move code: "stay", "up", ..., "brick left", or "stay (no move)".
 const char* MoveName(int code);
+
+// What the overlay says of a seat's turn: its answer ("left", or why there was none, as
+// "no answer (late)"; "-" when it was not asked), and the move carried out where that
+// differs ("did up"; empty otherwise). The window, the frames and the page say the same.
+struct TOverlayWords {
+    std::string Answer;
+    std::string Moved;
+};
+TOverlayWords OverlayWords(const TTurnFlags& flags, const TTurnRecord& record, int seat);

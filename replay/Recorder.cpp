@@ -98,6 +98,8 @@ void TReplayRecorder::GameStarted(TGameData& game, int g)
     for (int y = FrameMinY; y <= FrameMaxY; ++y)
         for (int x = FrameMinX; x <= FrameMaxX; ++x) game_.Frame[FrameCellIndex(x, y)] = game.Board(x, y);
     CopyState(game, *mirror_);
+    std::string problem;
+    if (writer_.IsOpen() && !writer_.BeginGame(game_, problem)) Report(problem);
 }
 
 bool TReplayRecorder::TurnPlayed(TGameData& game, int g, int turn, const TTurnFlags& flags)
@@ -111,7 +113,7 @@ bool TReplayRecorder::TurnPlayed(TGameData& game, int g, int turn, const TTurnFl
             t.AnswerGiven |= static_cast<std::uint8_t>(1 << (i - 1));
             t.Answer[i] = flags.Answer[i];
         }
-        if (late_ && flags.Asked[i] && late_(i)) t.Late |= static_cast<std::uint8_t>(1 << (i - 1));
+        if (flags.Asked[i]) t.Kind[i] = flags.Kind[i];
         if (flags.QuestionKind[i]) t.Question[t.QuestionCount++] = static_cast<std::uint16_t>(flags.QuestionKind[i] >> 4);
         if (flags.Eaten[i] && p.Lives > 0) t.Placement[t.PlacementCount++] = static_cast<std::int16_t>(FrameCellIndex(p.X, p.Y));
     }
@@ -143,6 +145,8 @@ bool TReplayRecorder::TurnPlayed(TGameData& game, int g, int turn, const TTurnFl
     }
     Redraw = live; // the screen draws the live list
     game_.Turns.push_back(t);
+    std::string problem;
+    if (writer_.IsOpen() && !writer_.AddTurn(t, problem)) Report(problem);
     return true;
 }
 

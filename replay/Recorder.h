@@ -1,12 +1,13 @@
 #pragma once
 // Records a series into a replay file as it is played: a hook set on the series runner.
-// Each game is written the moment it ends. Add it before any hook set that draws the
-// turn (it reads the turn's redraw list before the screen empties it).
+// Each turn is written (and flushed) the moment it is played, so a process that dies
+// mid-game leaves the game up to its last whole turn; each game's block replaces its turns
+// when it ends. Add it before any hook set that draws the turn (it reads the turn's redraw
+// list before the screen empties it). What kind each answer was comes with the turn's flags.
 //
 // Every turn is played back at once on a copy of the block and compared with the live
 // one, so a replay that would not show what was played is noticed while recording.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,9 +25,6 @@ public:
     // (SeriesFileName), once the seats are known; for programs that play many series.
     static std::unique_ptr<TReplayRecorder> InFolder(std::string folder);
     ~TReplayRecorder() override;
-
-    // Whether a seat's answer in the turn just played came late; asked after every turn.
-    void SetLateSource(std::function<bool(int seat)> late) { late_ = std::move(late); }
 
     void SeriesSeeded(std::uint64_t seed) override { header_.Seed = seed; }
     void SeriesStarting(TGameData& game) override;
@@ -49,7 +47,6 @@ private:
     TReplayWriter writer_;
     TGameRecord game_;
     std::unique_ptr<TGameData> mirror_; // the game played back from what is recorded
-    std::function<bool(int)> late_;
     int mismatches_ = 0;
     std::string problem_;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "player/AnswerKind.h"
 #include "player/GameData.h"
 
 constexpr int ReplayFrameWidth = FrameMaxX - FrameMinX + 1; // 33
@@ -36,7 +37,7 @@ struct TTurnRecord {
     std::int16_t Move[MaxSeats + 1];   // the move code carried out
     std::int16_t Answer[MaxSeats + 1]; // valid where AnswerGiven has the seat's bit
     std::uint8_t AnswerGiven;          // seats (bit seat - 1) whose answer was not the move carried out
-    std::uint8_t Late;                 // seats whose answer came late
+    TAnswerKind Kind[MaxSeats + 1];    // whether the asked seat answered, or why it did not
     std::uint8_t QuestionCount;
     std::uint16_t Question[ContestantSeats]; // question-mark picks in seat order, bean flags >> 4
     std::uint8_t PlacementCount;
@@ -58,4 +59,7 @@ struct TGameRecord {
     // The outcome, checked when the game is played back.
     std::array<std::int32_t, MaxSeats + 1> FinalPoints{};
     std::uint32_t FinalBoardCrc = 0;
+    // False for the game in progress when a file was cut: its turns are those written
+    // before the cut, and it has no outcome to check.
+    bool Ended = true;
 };

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "engine/RedrawList.h"
 #include "replay/Bytes.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr char Magic[8] = {'A', 'R', 'E', 'N', 'A', 'R', 'P', 'L'};
 constexpr std::uint8_t GameTag = 'G';
 constexpr std::uint8_t EndTag = 'E';
+constexpr std::uint8_t LiveTag = 'L'; // the start of the game being played
+constexpr std::uint8_t TurnTag = 'T'; // one whole turn of it
 // A game of 500 turns takes about 12 kB before compression; anything far larger is damage.
 constexpr std::uint32_t MaxGameBytes = 1u << 22;
 
@@ -22,7 +25,8 @@ std::uint32_t Checksum(std::span<const std::uint8_t> bytes)
     return static_cast<std::uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
-// Plays the game back and compares the outcome with the one recorded.
+// Plays the game back and compares the outcome with the one recorded; a game cut short
+// has none, its turns must only fit the rules.
 bool CheckGame(const TReplayHeader& header, const TGameRecord& record, std::string& problem)
 {
     static TGameData game; // large; one at a time
@@ -38,6 +42,7 @@ bool CheckGame(const TReplayHeader& header, const TGameRecord& record, std::stri
         }
     }
     Redraw = saved;
+    if (!record.Ended) return true;
     for (int i = 1; i <= header.Count; ++i)
         if (game.Player[i].Points != record.FinalPoints[i]) {
             problem = "played back, seat " + std::to_string(i) + " ends with " + std::to_string(game.Player[i].Points) +
@@ -49,6 +54,60 @@ bool CheckGame(const TReplayHeader& header, const TGameRecord& record, std::stri
         return false;
     }
     return true;
+}
+
+// The game being played when the file was cut: its start and the whole turns after it,
+// the last thing in the file. Always CutShort unless it is damaged.
+TReplayRead ReadLiveGame(TByteReader& r, int next, int lastNumber, TReplay& replay, std::string& problem)
+{
+    const std::string before = "; the " + std::to_string(replay.Games.size()) + " games before it are complete";
+    const std::uint32_t size = r.U32();
+    const std::uint32_t sum = r.U32();
+    if (!r.Failed() && size > MaxGameBytes) {
+        problem = "the start of game " + std::to_string(next) + " is damaged (impossible size)";
+        return TReplayRead::Bad;
+    }
+    auto start = r.Bytes(size);
+    if (r.Failed()) {
+        problem = "cut short as game " + std::to_string(next) + " began" + before;
+        return TReplayRead::CutShort;
+    }
+    TGameRecord game;
+    std::string why;
+    if (Checksum(start) != sum || !DecodeGameStart(start, replay.Header.Count, game, why)) {
+        problem = "the start of game " + std::to_string(next) + " is damaged" + (why.empty() ? "" : ": " + why);
+        return TReplayRead::Bad;
+    }
+    if (game.Number <= lastNumber) {
+        problem = "game " + std::to_string(game.Number) + " comes after game " + std::to_string(lastNumber);
+        return TReplayRead::Bad;
+    }
+    game.Ended = false;
+    // A turn is whole when its size, checksum and bytes are all there; a turn cut in its
+    // writing is where the file ends.
+    while (r.Left() > 0) {
+        const std::size_t at = r.At();
+        const std::uint32_t tag = r.U8();
+        const std::uint32_t turnSize = r.U16();
+        const std::uint32_t turnSum = r.U32();
+        auto bytes = r.Bytes(turnSize);
+        if (r.Failed()) break;
+        TTurnRecord turn;
+        if (tag != TurnTag || Checksum(bytes) != turnSum || !DecodeTurn(bytes, replay.Header.Count, turn, why) ||
+            game.Turns.size() >= std::size_t(TurnsPerGame)) {
+            problem = "game " + std::to_string(game.Number) + " is damaged after turn " + std::to_string(game.Turns.size()) +
+                      " (byte " + std::to_string(at) + ")";
+            return TReplayRead::Bad;
+        }
+        game.Turns.push_back(turn);
+    }
+    if (!CheckGame(replay.Header, game, why)) {
+        problem = "game " + std::to_string(game.Number) + " is damaged: " + why;
+        return TReplayRead::Bad;
+    }
+    problem = "cut short in game " + std::to_string(game.Number) + " after turn " + std::to_string(game.Turns.size()) + before;
+    replay.Games.push_back(std::move(game));
+    return TReplayRead::CutShort;
 }
 
 } // namespace
@@ -93,8 +152,50 @@ bool TReplayWriter::Open(const std::string& path, const TReplayHeader& header, s
     return Write(w.Data(), problem);
 }
 
+bool TReplayWriter::BeginGame(const TGameRecord& start, std::string& problem)
+{
+    if (!file_) {
+        problem = "the replay file is not open";
+        return false;
+    }
+    liveAt_ = std::ftell(file_);
+    const std::vector<std::uint8_t> bytes = EncodeGameStart(start, count_);
+    TByteWriter w;
+    w.U8(LiveTag);
+    w.U32(static_cast<std::uint32_t>(bytes.size()));
+    w.U32(Checksum(bytes));
+    w.Bytes(bytes);
+    return Write(w.Data(), problem);
+}
+
+bool TReplayWriter::AddTurn(const TTurnRecord& turn, std::string& problem)
+{
+    const std::vector<std::uint8_t> bytes = EncodeTurn(turn, count_);
+    TByteWriter w;
+    w.U8(TurnTag);
+    w.U16(static_cast<std::uint32_t>(bytes.size()));
+    w.U32(Checksum(bytes));
+    w.Bytes(bytes);
+    return Write(w.Data(), problem);
+}
+
 bool TReplayWriter::AddGame(const TGameRecord& game, std::string& problem)
 {
+    // The turns written one by one give way to the game's block. Cut first, then written:
+    // a process stopped in between loses that game's turns but leaves a file that reads.
+    if (file_ && liveAt_ >= 0) {
+        std::error_code error;
+        bool cut = std::fflush(file_) == 0;
+        if (cut) std::filesystem::resize_file(path_, static_cast<std::uintmax_t>(liveAt_), error);
+        cut = cut && !error && std::fseek(file_, liveAt_, SEEK_SET) == 0;
+        if (!cut) {
+            problem = "cannot write the replay file \"" + path_ + "\": " + (error ? error.message() : std::strerror(errno));
+            std::fclose(file_);
+            file_ = nullptr;
+            return false;
+        }
+        liveAt_ = -1;
+    }
     const std::vector<std::uint8_t> raw = EncodeGame(game, count_);
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
@@ -175,6 +276,7 @@ TReplayRead ReadReplay(std::span<const std::uint8_t> bytes, TReplay& replay, std
             replay.Finished = true;
             return TReplayRead::Whole;
         }
+        if (tag == LiveTag) return ReadLiveGame(r, next, lastNumber, replay, problem);
         if (tag != GameTag) {
             problem = "damaged after game " + std::to_string(lastNumber) + " (byte " + std::to_string(start) + ")";
             return TReplayRead::Bad;
@@ -200,7 +302,7 @@ TReplayRead ReadReplay(std::span<const std::uint8_t> bytes, TReplay& replay, std
         }
         TGameRecord game;
         std::string why;
-        if (!DecodeGame(raw, replay.Header.Count, game, why)) {
+        if (!DecodeGame(raw, replay.Header.Count, game, why, static_cast<int>(version))) {
             problem = "game " + std::to_string(next) + " is damaged: " + why;
             return TReplayRead::Bad;
         }

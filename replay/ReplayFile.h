@@ -1,17 +1,18 @@
 #pragma once
 // Replay files (docs/replay.md): a header with the seats, then one compressed, checksummed
-// block per game, appended as soon as the game ends, and an end mark after the last game.
+// block per game and an end mark after the last game. The game being played is on disk
+// turn by turn: its start and every whole turn, each checksummed and flushed, replaced by
+// the game's block when it ends. A process that dies mid-game leaves every whole turn.
 #include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "replay/GameCodec.h"
 #include "replay/Records.h"
 
-constexpr std::uint16_t ReplayFormatVersion = 1;
-
-// Writes a replay as the series goes; every finished game is on disk before the next begins.
+// Writes a replay as the series goes; every turn played is on disk before the next begins.
 class TReplayWriter {
 public:
     TReplayWriter() = default;
@@ -21,6 +22,11 @@ public:
 
     // Creates (or empties) the file and writes the header. False, with a reason, on failure.
     bool Open(const std::string& path, const TReplayHeader& header, std::string& problem);
+    // The game being played: its start (the record's turns are not written), then every
+    // turn as it is played.
+    bool BeginGame(const TGameRecord& start, std::string& problem);
+    bool AddTurn(const TTurnRecord& turn, std::string& problem);
+    // The whole game, in place of its start and turns when it was begun.
     bool AddGame(const TGameRecord& game, std::string& problem);
     // The end mark: the series is complete.
     bool Finish(std::string& problem);
@@ -33,17 +39,20 @@ private:
     std::string path_;
     int count_ = 0;
     int games_ = 0;
+    long liveAt_ = -1; // where the game being played begins in the file; -1: none
 };
 
 struct TReplay {
     TReplayHeader Header;
-    std::vector<TGameRecord> Games; // every complete game, in order
+    // Every complete game in order, and last, in a file cut mid-game, the game in progress
+    // (Ended false) with the turns written before the cut.
+    std::vector<TGameRecord> Games;
     bool Finished = false;          // the end mark was found
 };
 
 enum class TReplayRead {
     Whole,   // every game and the end mark
-    CutShort, // the file ends early (a series still running, or a crash): the complete games are there
+    CutShort, // the file ends early (a series still running, or a crash): every whole turn is there
     Bad,     // not a replay, damaged, or of a newer format: nothing can be trusted
 };
 

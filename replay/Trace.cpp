@@ -75,67 +75,89 @@ void TraceGame(const TReplay& replay, const TGameRecord& record, TTraceOut& out)
         auto event = [&](const char* name, int seat) {
             return json{{"game", g}, {"turn", turn}, {"event", name}, {"seat", seat}};
         };
+        // In the order the rules resolve the turn: the answers, each figure's step with the
+        // beans it ate and the effects they started (seat by seat), brick actions, lost
+        // lives, and last the effects that ran out.
         for (int i = 1; i <= game->Count; ++i) {
             if (!flags.Asked[i]) continue;
             json e = event("answer", i);
             e["answer"] = flags.Answer[i];
-            e["late"] = (t.Late >> (i - 1) & 1) != 0;
+            e["kind"] = AnswerKindWords(t.Kind[i]);
+            e["late"] = t.Kind[i] == TAnswerKind::Late;
             out.Line(e);
         }
-        int brickEntry = 0;
         for (int i = 1; i <= game->Count; ++i) {
             const TPlayerRec& was = before[i];
             const TPlayerRec& now = game->Player[i];
-            if (flags.Asked[i] || t.Move[i] != 0) {
-                json e = event("move", i);
-                e["code"] = t.Move[i];
-                e["move"] = MoveName(t.Move[i]);
-                e["confused"] = flags.Asked[i] ? flags.Answer[i] != t.Move[i] : t.Move[i] != 0;
-                e["from"] = {was.X, was.Y};
-                e["to"] = {now.X, now.Y};
-                e["blocked"] = !flags.FreeToMove[i];
-                out.Line(e);
-            }
+            if (was.Lives <= 0) continue; // off the board: its moves go nowhere
+            json e = event("move", i);
+            e["code"] = t.Move[i];
+            e["move"] = MoveName(t.Move[i]);
+            e["confused"] = flags.Answer[i] != t.Move[i];
+            e["from"] = {was.X, was.Y};
+            // Where the step led, even when a catch there put the figure elsewhere.
+            const bool stepped = flags.Stepped[i];
+            e["to"] = {was.X + (stepped ? StepDX(t.Move[i]) : 0), was.Y + (stepped ? StepDY(t.Move[i]) : 0)};
+            e["blocked"] = !flags.FreeToMove[i];
+            out.Line(e);
             for (TCellWord flag = GoldenBean; flag <= QuestionBean; flag <<= 1) {
                 if (!(flags.BeansEaten[i] & flag)) continue;
                 if (flag == QuestionBean) continue; // told with the kind it turned into
-                json e = event("bean", i);
-                e["kind"] = BeanName(flag);
-                if (flags.QuestionKind[i] == flag) e["from_question"] = true;
-                e["points"] = now.Points;
-                out.Line(e);
-            }
-            if (flags.Brick[i] != 0) {
-                // The brick actions' cells are the list's wall entries, in seat order.
-                while (brickEntry < Redraw.Count && Redraw.Entries[brickEntry].Kind != RedrawWall) ++brickEntry;
-                json e = event("brick", i);
-                e["built"] = flags.Brick[i] > 0;
-                if (brickEntry < Redraw.Count) {
-                    e["at"] = {Redraw.Entries[brickEntry].X, Redraw.Entries[brickEntry].Y};
-                    ++brickEntry;
-                }
-                e["bricks_left"] = now.Bricks;
-                out.Line(e);
+                json b = event("bean", i);
+                b["kind"] = BeanName(flag);
+                b["from_question"] = flags.QuestionKind[i] == flag;
+                b["points"] = now.Points;
+                out.Line(b);
             }
             for (const TEffect& effect : Effects) {
-                const bool had = was.*effect.Field > 0, has = now.*effect.Field > 0;
-                if (had == has || (IsHunterSeat(i) && effect.Field == &TPlayerRec::Voracious)) continue;
-                json e = event(has ? "effect_start" : "effect_end", i);
-                e["effect"] = effect.Name;
-                if (has) e["turns"] = now.*effect.Field;
-                out.Line(e);
+                if (IsHunterSeat(i) && effect.Field == &TPlayerRec::Voracious) continue;
+                if (was.*effect.Field > 0 || now.*effect.Field <= 0) continue;
+                json b = event("effect_start", i);
+                b["effect"] = effect.Name;
+                b["turns"] = now.*effect.Field;
+                out.Line(b);
             }
+        }
+        int brickEntry = 0;
+        for (int i = 1; i <= game->Count; ++i) {
+            if (flags.Brick[i] == 0) continue;
+            // The brick actions' cells are the list's wall entries, in seat order.
+            while (brickEntry < Redraw.Count && Redraw.Entries[brickEntry].Kind != RedrawWall) ++brickEntry;
+            json e = event("brick", i);
+            e["built"] = flags.Brick[i] > 0;
+            e["at"] = nullptr;
+            if (brickEntry < Redraw.Count) {
+                e["at"] = {Redraw.Entries[brickEntry].X, Redraw.Entries[brickEntry].Y};
+                ++brickEntry;
+            }
+            e["bricks_left"] = game->Player[i].Bricks;
+            out.Line(e);
         }
         for (int i = 1; i <= game->Count; ++i) {
             if (!flags.Eaten[i]) continue;
+            const TPlayerRec& now = game->Player[i];
             json e = event("life_lost", i);
             e["by"] = flags.EatenBy[i];
-            e["lives_left"] = IsHunterSeat(i) ? HunterLives - 1 : game->Player[i].Lives;
-            if (game->Player[i].Lives > 0 && !IsHunterSeat(i)) e["placed_at"] = {game->Player[i].X, game->Player[i].Y};
+            e["lives_left"] = now.Lives;
+            e["placed_at"] = nullptr;
+            if (now.Lives > 0) e["placed_at"] = {now.X, now.Y};
             out.Line(e);
         }
+        for (int i = 1; i <= game->Count; ++i) {
+            const TPlayerRec& was = before[i];
+            const TPlayerRec& now = game->Player[i];
+            for (const TEffect& effect : Effects) {
+                if (IsHunterSeat(i) && effect.Field == &TPlayerRec::Voracious) continue;
+                if (was.*effect.Field <= 0 || now.*effect.Field > 0) continue;
+                json e = event("effect_end", i);
+                e["effect"] = effect.Name;
+                e["turns"] = 0;
+                out.Line(e);
+            }
+        }
     }
-    json end = {{"game", g}, {"turn", static_cast<int>(record.Turns.size())}, {"event", "game_end"}};
+    // A game cut short ends at its last whole turn.
+    json end = {{"game", g}, {"turn", static_cast<int>(record.Turns.size())}, {"event", "game_end"}, {"cut", !record.Ended}};
     json points = json::array();
     for (int i = 1; i <= game->Count; ++i) points.push_back(game->Player[i].Points);
     end["points"] = points;

@@ -94,8 +94,9 @@ private:
     void ShowTitle()
     {
         const std::string title =
-            fmt::format("arena-replay: game {} turn {}/{}, {}, {} ms{}", cursor_.GameNumber(), cursor_.Turn(),
-                        cursor_.Turns(cursor_.Game()), playing_ ? "playing" : "paused", Speeds[speed_],
+            fmt::format("arena-replay: game {} turn {}/{}{}, {}, {} ms{}", cursor_.GameNumber(), cursor_.Turn(),
+                        cursor_.Turns(cursor_.Game()), cursor_.Replay().Games[cursor_.Game()].Ended ? "" : " (cut short)",
+                        playing_ ? "playing" : "paused", Speeds[speed_],
                         overlay_ ? fmt::format(", seat {}", overlay_) : "");
         if (title != title_) {
             title_ = title;

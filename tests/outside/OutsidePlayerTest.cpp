@@ -74,6 +74,7 @@ private:
 struct TPlayed {
     std::vector<int> Moves;
     std::vector<bool> Late; // LastMoveLate after each move
+    std::vector<TAnswerKind> Kinds; // LastAnswerKind after each move
     int BadTurns;
     bool Gone;
     std::string Name;
@@ -92,6 +93,7 @@ TPlayed Play(TScript& script, std::vector<std::vector<std::string>> batches, int
         player.MakeMove(TView{}, move);
         played.Moves.push_back(move);
         played.Late.push_back(player.LastMoveLate());
+        played.Kinds.push_back(player.LastAnswerKind());
     }
     played.BadTurns = player.BadTurns();
     played.Gone = player.Gone();
@@ -162,6 +164,29 @@ TEST(OutsidePlayer, ProgramThatEndsAnswersZeroForTheRestWithoutBeingAsked)
     TScript none;
     TOutsidePlayer unnamed(std::make_unique<TScriptedLink>(none, std::vector<std::vector<std::string>>{}), {}, "run\nbot\x7f");
     EXPECT_EQ(unnamed.Name.Str(), "run?bot?");
+}
+
+TEST(OutsidePlayer, EachMoveTellsWhatKindOfAnswerItHad)
+{
+    using K = TAnswerKind;
+    const TAnswerLimits hangsAtOnce{100, 2000, 0, 1000};
+    const struct {
+        const char* What;
+        std::vector<std::vector<std::string>> Batches;
+        TAnswerLimits Limits;
+        std::vector<K> Kinds;
+    } cases[] = {
+        {"move codes, and lines that are none", {{"P"}, {"3"}, {"up"}, {TScriptedLink::TooLong}, {""}, {"2"}}, {},
+         {K::Answer, K::Refused, K::Refused, K::Refused, K::Answer}},
+        {"late, then in time again", {{"P"}, {}, {"2", "1"}}, {}, {K::Late, K::Answer}},
+        {"the program ends", {{"P"}, {"2"}, {TScriptedLink::Ends}}, {}, {K::Answer, K::Ended, K::Ended}},
+        {"silent for the hang limit", {{"P"}, {}}, hangsAtOnce, {K::Hung, K::Hung, K::Hung}},
+    };
+    for (const auto& c : cases) {
+        TScript script;
+        const TPlayed p = Play(script, c.Batches, static_cast<int>(c.Kinds.size()), c.Limits);
+        EXPECT_EQ(p.Kinds, c.Kinds) << c.What;
+    }
 }
 
 TEST(OutsidePlayer, NameAndFirstMoveOfEveryGameHaveTheLongerLimit)

@@ -1,10 +1,12 @@
 // A game's bytes decode to the record they were made from, also on the rare paths a
 // seeded series of the registered bots never takes: move codes outside 0..14 (any int16 a
-// linked bot may answer), answers on the first and last seat, late answers, 15 and more new
-// beans, question-mark picks and new places; and a record with a count beyond its limit is
-// refused rather than read past.
+// linked bot may answer), answers on the first and last seat, every kind of missing answer,
+// 15 and more new beans, question-mark picks and new places; a game of format 1 reads its
+// late answers as such; and a record with a count beyond its limit is refused rather than
+// read past.
 #include <gtest/gtest.h>
 
+#include "replay/Bytes.h"
 #include "replay/GameCodec.h"
 
 namespace {
@@ -14,8 +16,9 @@ bool SameTurn(const TTurnRecord& a, const TTurnRecord& b, int count)
     for (int i = 1; i <= count; ++i) {
         if (a.Move[i] != b.Move[i]) return false;
         if ((a.AnswerGiven >> (i - 1) & 1) && a.Answer[i] != b.Answer[i]) return false;
+        if (a.Kind[i] != b.Kind[i]) return false;
     }
-    if (a.AnswerGiven != b.AnswerGiven || a.Late != b.Late || a.QuestionCount != b.QuestionCount ||
+    if (a.AnswerGiven != b.AnswerGiven || a.QuestionCount != b.QuestionCount ||
         a.PlacementCount != b.PlacementCount || a.BeanCount != b.BeanCount)
         return false;
     for (int q = 0; q < a.QuestionCount; ++q)
@@ -58,7 +61,7 @@ TEST(ReplayCodec, EveryKindOfTurnComesBackAsItWasWritten)
         answers.AnswerGiven = static_cast<std::uint8_t>(1 | 1 << (count - 1));
         answers.Answer[1] = -7;
         answers.Answer[count] = 32767;
-        answers.Late = static_cast<std::uint8_t>((1 << count) - 1);
+        for (int i = 1; i <= count; ++i) answers.Kind[i] = static_cast<TAnswerKind>(1 + (i - 1) % (AnswerKindCount - 1));
         game.Turns.push_back(answers);
         TTurnRecord beans = Turn({1});
         for (int b : {14, 15, 16, MaxBeansPerTurn}) {
@@ -90,6 +93,32 @@ TEST(ReplayCodec, EveryKindOfTurnComesBackAsItWasWritten)
     }
 }
 
+TEST(ReplayCodec, AFormatOneGameReadsItsLateAnswers)
+{
+    // Format 1 wrote a turn's missing answers as one byte of seats, all of them late.
+    TGameRecord game = Game(3);
+    const std::vector<std::uint8_t> start = EncodeGameStart(game, 3);
+    TByteWriter w;
+    w.Bytes(start);
+    w.Var(1);
+    w.U8(2);          // parts: late
+    w.U8(0x21);       // moves 1 and 2
+    w.U8(0x03);       // move 3
+    w.U8(0b101);      // seats 1 and 3 late
+    for (int i = 1; i <= 3; ++i) w.SignedVar(game.FinalPoints[i]);
+    w.U32(game.FinalBoardCrc);
+    TGameRecord back;
+    std::string problem;
+    ASSERT_TRUE(DecodeGame(w.Data(), 3, back, problem, 1)) << problem;
+    ASSERT_EQ(back.Turns.size(), 1u);
+    EXPECT_EQ(back.Turns[0].Move[2], 2);
+    EXPECT_EQ(back.Turns[0].Kind[1], TAnswerKind::Late);
+    EXPECT_EQ(back.Turns[0].Kind[2], TAnswerKind::Answer);
+    EXPECT_EQ(back.Turns[0].Kind[3], TAnswerKind::Late);
+    // The same byte in the newest format wants a kind per seat after it.
+    EXPECT_FALSE(DecodeGame(w.Data(), 3, back, problem));
+}
+
 TEST(ReplayCodec, CountsBeyondTheirLimitsAndCellsOffTheBoardAreRefused)
 {
     struct TCase {
@@ -102,6 +131,7 @@ TEST(ReplayCodec, CountsBeyondTheirLimitsAndCellsOffTheBoardAreRefused)
         {"a bean of no kind", [](TTurnRecord& t) { t.BeanCount = 1; t.Bean[0] = {5, 0}; }},
         {"a new place off the board", [](TTurnRecord& t) { t.PlacementCount = 1; t.Placement[0] = 891; }},
         {"too many question-mark picks", [](TTurnRecord& t) { t.QuestionCount = ContestantSeats + 1; }},
+        {"an answer of no known kind", [](TTurnRecord& t) { t.Kind[2] = static_cast<TAnswerKind>(AnswerKindCount); }},
     };
     for (const TCase& c : cases) {
         TGameRecord game = Game(8);

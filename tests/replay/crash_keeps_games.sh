@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # arena killed (SIGKILL) in the middle of a recorded series: the replay keeps every game
-# that had ended, each shown as it was played, and says where it was cut.
+# that had ended, each shown as it was played, and the game it was killed in up to its last
+# whole turn, and says where it was cut.
 # Usage: crash_keeps_games.sh BUILD_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -44,4 +45,18 @@ for n in $(seq 1 "$games"); do
   g=$(printf %02d "$n")
   cmp -s frames/game-$g-turn-*.png "live/game-$g.png" || fail "game $g is not shown as played"
 done
-echo "killed after game $games: the replay kept $held games, each as played"
+# The game in progress: named in the message, traced to its cut, and shown at that turn.
+if [[ $msg =~ cut\ short\ in\ game\ ([0-9]+)\ after\ turn\ ([0-9]+) ]]; then
+  cutGame=${BASH_REMATCH[1]} cutTurn=${BASH_REMATCH[2]}
+  [ "$cutGame" -eq $((held + 1)) ] || fail "cut in game $cutGame after $held whole games"
+  last=$("$build/arena-replay" cut.arp --trace --game "$cutGame" 2>/dev/null | tail -n 1)
+  python3 -c 'import json,sys; e=json.loads(sys.argv[1]); assert e["event"]=="game_end" and e["cut"] and e["turn"]==int(sys.argv[2]), e' \
+    "$last" "$cutTurn" || fail "the trace of game $cutGame does not end at its cut: $last"
+  "$build/arena-replay" cut.arp --frames "$cutGame:$cutTurn" --out frames 2>/dev/null ||
+    fail "--frames $cutGame:$cutTurn of the game cut short: status $?"
+  echo "killed in game $cutGame after turn $cutTurn: the replay kept $held games and that game, each as played"
+else
+  # Killed in the moment between one game's end and the next one's start.
+  grep -q "cut short after game $held" <<<"$msg" || fail "the message names no game in progress: $msg"
+  echo "killed after game $games: the replay kept $held games, each as played"
+fi

@@ -107,7 +107,7 @@ b[int(sys.argv[3])] ^= 0xFF
 open(sys.argv[2], "wb").write(b)
 PY
 cp "$work/series.arp" "$work/newer.arp"
-printf '\x02' | dd of="$work/newer.arp" bs=1 seek=8 conv=notrunc status=none
+printf '\x03' | dd of="$work/newer.arp" bs=1 seek=8 conv=notrunc status=none
 echo "not a replay at all" >"$work/text.arp"
 : >"$work/empty.arp"
 
@@ -133,7 +133,7 @@ in-game-1.arp|2|cut short inside game 1|0
 in-game-38.arp|2|cut short inside game 38; the 37 games before it are complete|37
 no-end.arp|2|no end mark|74
 flipped.arp|2|game 38 is damaged|0
-newer.arp|2|format 2 by a newer arena|0
+newer.arp|2|format 3 by a newer arena|0
 text.arp|2|not a replay file|0
 empty.arp|2|not a replay file|0
 CASES
