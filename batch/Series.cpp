@@ -1,10 +1,14 @@
 #include "batch/Series.h"
 
+#include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include "engine/HookList.h"
+#include "batch/BotFaults.h"
 #include "batch/SeriesResult.h"
 #include "outside/Seats.h"
+#include "system/FaultNote.h"
 
 namespace {
 
@@ -98,5 +102,12 @@ void PlaySeries(const TSeriesPlan& plan, const std::function<void()>& setUpSeats
         PlaySeededSeries(plan, hooks);
     } catch (const TStopSeries&) {
         EndOutsidePrograms();
+    } catch (const std::exception& e) {
+        // Out of a bot's code: the worker's last line names the seat; the series is lost.
+        if (!WriteFaultNote(ThrownEnding(&e))) throw;
+        std::_Exit(ExitSeriesLost);
+    } catch (...) {
+        if (!WriteFaultNote(ThrownEnding(nullptr))) throw;
+        std::_Exit(ExitSeriesLost);
     }
 }
