@@ -18,10 +18,3 @@ void ReportBotFaultsOn(int fd)
     note.HangSignal = SIGKILL; // the worker's end; its fault line says why
     InstallFaultNote(TFaultPlace{&PlayPoint.Seat, &PlayPoint.Game, &PlayPoint.Turn, &PlayPoint.Calls}, note);
 }
-
-std::string ThrownEnding(const std::exception* e)
-{
-    std::string ending = "threw an exception";
-    if (e != nullptr && e->what() != nullptr && *e->what() != '\0') ending += std::string(": ") + e->what();
-    return ending;
-}

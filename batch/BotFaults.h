@@ -3,8 +3,6 @@
 // or a call that never returns. The worker's last report line is then a fault line of that
 // seat ("fault 2 0 0 1 12 341 crashed with SIGSEGV (Segmentation fault)"), written by a
 // signal handler or the watchdog, so the series is named by seat, game and turn.
-#include <exception>
-#include <string>
 
 // A call into a bot that has not returned after this many seconds is ended as hung
 // (ARENA_MOVE_SECONDS, 0: never). Generous: a worker shares its core with others.
@@ -12,6 +10,3 @@ constexpr int WorkerMoveSeconds = 60;
 
 // In the worker, before its series: fault lines go to the report pipe fd.
 void ReportBotFaultsOn(int fd);
-
-// "threw an exception: what" (what may be empty).
-std::string ThrownEnding(const std::exception* e);

@@ -104,6 +104,18 @@ void Watch(int seconds)
     }
 }
 
+// A crash from running out of stack still finds room for its handler here.
+void UseAlternateStack()
+{
+    static char stack[64 * 1024];
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+    stack_t alternate{};
+    alternate.ss_sp = stack;
+    alternate.ss_size = sizeof stack;
+    sigaltstack(&alternate, nullptr);
+}
+
 } // namespace
 
 void InstallFaultNote(const TFaultPlace& place, const TFaultNote& note)
@@ -117,6 +129,7 @@ void InstallFaultNote(const TFaultPlace& place, const TFaultNote& note)
         Seats = static_cast<int>(i);
     }
     Copy(Hung, EndingSize, HungEnding(note.MoveSeconds));
+    UseAlternateStack();
     for (int sig : CrashSignals) {
         Copy(SignalEndings[sig], EndingSize, "crashed with " + SignalText(sig));
         struct sigaction action{};
@@ -133,6 +146,13 @@ bool WriteFaultNote(const std::string& ending)
     char text[EndingSize];
     Copy(text, EndingSize, ending);
     return Note(text);
+}
+
+std::string ThrownEnding(const std::exception* e)
+{
+    std::string ending = "threw an exception";
+    if (e != nullptr && e->what() != nullptr && *e->what() != '\0') ending += std::string(": ") + e->what();
+    return ending;
 }
 
 std::string HungEnding(int seconds) { return "hung (no answer within " + std::to_string(seconds) + " s)"; }

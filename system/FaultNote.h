@@ -3,6 +3,7 @@
 // or a call into it that never returns. The line is made ready per seat beforehand; when
 // the moment comes only numbers are filled in, which a signal handler may do.
 #include <atomic>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ void InstallFaultNote(const TFaultPlace& place, const TFaultNote& note);
 // Writes the line of the seat whose code runs now with this ending ("threw ..."); false
 // when no seat's code runs or a line was written already. Later crashes write nothing.
 bool WriteFaultNote(const std::string& ending);
+
+// "threw an exception: what" (what may be empty).
+std::string ThrownEnding(const std::exception* e);
 
 // "hung (no answer within 60 s)"
 std::string HungEnding(int seconds);
