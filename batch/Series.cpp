@@ -27,7 +27,10 @@ public:
     void SeatPlayers() override { setUpSeats_(); }
     void SeriesStarting(TGameData& game) override
     {
-        for (int i = 1; i <= game.Count; ++i) report_(SeatLine(i, game.Player[i].Name.Str()));
+        for (int i = 1; i <= game.Count; ++i) {
+            report_(SeatLine(i, game.Player[i].Name.Str()));
+            if (OutsideSeat(i) != nullptr) QuietSeat(i); // its program's faults are reported as such
+        }
     }
     bool TurnPlayed(TGameData& game, int, int, const TTurnFlags&) override
     {

@@ -24,6 +24,7 @@ char Lines[16][LineSize];
 char SignalEndings[65][EndingSize];
 char Hung[EndingSize];
 std::atomic<bool> Written{false};
+std::atomic<bool> Quiet[16];
 struct sigaction Before[65];
 
 void Copy(char* to, std::size_t size, const std::string& text)
@@ -54,7 +55,7 @@ std::size_t PutNumber(char* out, std::size_t at, int n)
 bool Note(const char* ending)
 {
     const int seat = Place.Seat ? Place.Seat->load(std::memory_order_relaxed) : 0;
-    if (seat <= 0 || seat > Seats || Lines[seat][0] == '\0') return false;
+    if (seat <= 0 || seat > Seats || Lines[seat][0] == '\0' || Quiet[seat].load()) return false;
     if (Written.exchange(true)) return false;
     const int game = Place.Game->load(std::memory_order_relaxed);
     const int turn = Place.Turn->load(std::memory_order_relaxed);
@@ -95,7 +96,7 @@ void Watch(int seconds)
         while (nanosleep(&pause, &pause) != 0) {}
         const int seat = Place.Seat->load(std::memory_order_relaxed);
         const unsigned calls = Place.Calls->load(std::memory_order_relaxed);
-        if (seat != 0 && seat == lastSeat && calls == lastCalls) {
+        if (seat > 0 && seat < 16 && !Quiet[seat].load() && seat == lastSeat && calls == lastCalls) {
             if (Note(Hung) && HangSignal != 0) kill(getpid(), HangSignal);
             return;
         }
@@ -139,6 +140,11 @@ void InstallFaultNote(const TFaultPlace& place, const TFaultNote& note)
         sigaction(sig, &action, &Before[sig]);
     }
     if (note.MoveSeconds > 0) std::thread(Watch, note.MoveSeconds).detach();
+}
+
+void QuietSeat(int seat)
+{
+    if (seat > 0 && seat < 16) Quiet[seat].store(true);
 }
 
 bool WriteFaultNote(const std::string& ending)

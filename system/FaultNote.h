@@ -37,6 +37,10 @@ struct TFaultNote {
 // Once per process.
 void InstallFaultNote(const TFaultPlace& place, const TFaultNote& note);
 
+// The seat is played by an outside program, which has limits and reports of its own: its
+// calls are neither noted nor watched. Any time, before or after InstallFaultNote.
+void QuietSeat(int seat);
+
 // Writes the line of the seat whose code runs now with this ending ("threw ..."); false
 // when no seat's code runs or a line was written already. Later crashes write nothing.
 bool WriteFaultNote(const std::string& ending);
