@@ -131,7 +131,7 @@ TEST_F(LeagueRun, SlurmIsRefusedBeforeAnythingIsWritten)
 // (LeagueTestProgram.cpp).
 TEST_F(LeagueRun, AFailingBotIsNamedWithItsGameAndTurn)
 {
-    Write("walkers.txt", "A = @walker\nB = @walker\nC = @walker\nFaulty = @faulty\n");
+    Write("walkers.txt", "A = @walker-a\nB = @walker-b\nC = @walker-c\nFaulty = @faulty\n");
     const struct {
         const char* Kind;
         const char* Env;

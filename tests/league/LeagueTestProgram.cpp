@@ -1,5 +1,6 @@
 // arena-league with four quick walkers in place of the real bots, for the tests of a bot that
-// fails its series. Entrants name them "@walker" or "@faulty"; the seat of a "@faulty" fails
+// fails its series. Entrants name them "@walker-a" .. "@walker-c" or "@faulty" (entrants of
+// one bot never play together); the seat of a "@faulty" fails
 // in its move of the turn LEAGUE_TEST_FAULT="KIND GAME TURN" names, KIND being "segv",
 // "throw" or "hang" (a move that never returns).
 #include <array>
@@ -59,7 +60,9 @@ void InitTestModules()
 
 std::optional<std::string> ResolveBot(const std::string& name)
 {
-    return name == "walker" || name == "faulty" ? std::optional<std::string>(name) : std::nullopt;
+    for (const char* bot : {"walker-a", "walker-b", "walker-c", "faulty"})
+        if (name == bot) return name;
+    return std::nullopt;
 }
 
 std::string SeatBots(const std::array<std::string, 4>& bots)
@@ -83,6 +86,6 @@ std::string SeatBots(const std::array<std::string, 4>& bots)
 int main(int argc, char** argv)
 {
     return LeagueMain(argc, argv,
-                      TLeagueHooks{InitTestModules, ResolveBot, [] { return std::string("@walker, @faulty"); }, SeatBots,
+                      TLeagueHooks{InitTestModules, ResolveBot, [] { return std::string("@walker-a, @walker-b, @walker-c, @faulty"); }, SeatBots,
                                    [](const std::string&) { return 0; }});
 }
