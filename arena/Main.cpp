@@ -19,6 +19,7 @@
 #include "outside/StandardDescriptors.h"
 #include "replay/Recorder.h"
 #include "show/Driver.h"
+#include "system/FaultNote.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ int main(int argc, char** argv)
     InitModules();
     if (named.Any() && !SeatNamedBots(named, problem)) return Refuse(problem);
     if (outside.Any() && !SeatOutsidePrograms(outside, problem)) return Refuse(problem);
+    // A program's faults are reported as a program's, not as a crash of the show's bot.
+    for (int seat = 1; seat <= ContestantSeats; ++seat)
+        if (!outside.Command[seat].empty()) QuietSeat(seat);
     THookList hooks;
     if (recorder) hooks.Add(*recorder);
     TOutsideHooks programs;

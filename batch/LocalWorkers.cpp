@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "batch/BotFaults.h"
 #include "batch/Series.h"
 #include "system/Ending.h"
 #include "system/SysCalls.h"
@@ -53,6 +54,7 @@ int TLocalWorkers::Start(const TSeriesJob& job)
         Sys.Dup2(null, STDOUT_FILENO);
         Sys.Close(null);
         const int out = fds[1];
+        ReportBotFaultsOn(out);
         body_(job, [out](const std::string& text) { WriteAll(out, text); });
         _exit(0);
     }

@@ -1,10 +1,14 @@
 #include "batch/Series.h"
 
+#include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include "engine/HookList.h"
+#include "batch/BotFaults.h"
 #include "batch/SeriesResult.h"
 #include "outside/Seats.h"
+#include "system/FaultNote.h"
 
 namespace {
 
@@ -23,7 +27,10 @@ public:
     void SeatPlayers() override { setUpSeats_(); }
     void SeriesStarting(TGameData& game) override
     {
-        for (int i = 1; i <= game.Count; ++i) report_(SeatLine(i, game.Player[i].Name.Str()));
+        for (int i = 1; i <= game.Count; ++i) {
+            report_(SeatLine(i, game.Player[i].Name.Str()));
+            if (OutsideSeat(i) != nullptr) QuietSeat(i); // its program's faults are reported as such
+        }
     }
     bool TurnPlayed(TGameData& game, int, int, const TTurnFlags&) override
     {
@@ -98,5 +105,12 @@ void PlaySeries(const TSeriesPlan& plan, const std::function<void()>& setUpSeats
         PlaySeededSeries(plan, hooks);
     } catch (const TStopSeries&) {
         EndOutsidePrograms();
+    } catch (const std::exception& e) {
+        // Out of a bot's code: the worker's last line names the seat; the series is lost.
+        if (!WriteFaultNote(ThrownEnding(&e))) throw;
+        std::_Exit(ExitSeriesLost);
+    } catch (...) {
+        if (!WriteFaultNote(ThrownEnding(nullptr))) throw;
+        std::_Exit(ExitSeriesLost);
     }
 }

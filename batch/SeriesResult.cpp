@@ -32,6 +32,62 @@ std::string FaultLine(const TSeatFault& f)
     return line + "\n";
 }
 
+bool BotEnding(const std::string& ending)
+{
+    for (const char* start : {"crashed with ", "threw ", "hung ("})
+        if (ending.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+std::string FaultSentence(const TSeatFault& f, const std::string& name)
+{
+    std::string text = "seat " + std::to_string(f.Seat) + (name.empty() ? "" : " " + name);
+    int game = f.EndGame, turn = f.EndTurn;
+    if (!f.Ended) {
+        text += " gave no valid answer in time";
+        game = f.FirstBadGame;
+        turn = f.FirstBadTurn;
+    } else if (BotEnding(f.Ending)) {
+        text += " " + f.Ending;
+    } else {
+        text += ": the program ended (" + f.Ending + ")";
+    }
+    if (game == 0) return text + " before the first game";
+    text += " in game " + std::to_string(game);
+    return text + (turn == 0 ? ", before its first turn" : ", turn " + std::to_string(turn));
+}
+
+TSeriesResult PartialReport(const TSeriesJob& job, const std::string& report)
+{
+    TSeriesResult r;
+    r.Index = job.Index;
+    r.Seed = job.Seed;
+    r.Detail = job.Detail;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "seat") {
+            std::size_t seat = 0;
+            if (!(words >> seat) || seat != r.Names.size() + 1) continue;
+            std::string name;
+            words.get();
+            std::getline(words, name);
+            r.Names.push_back(name);
+        } else if (kind == "fault") {
+            TSeatFault f;
+            int ended = 0;
+            if (!(words >> f.Seat >> f.FirstBadGame >> f.FirstBadTurn >> ended >> f.EndGame >> f.EndTurn)) continue;
+            f.Ended = ended != 0;
+            words.get();
+            std::getline(words, f.Ending);
+            r.Faults.push_back(f);
+        }
+    }
+    return r;
+}
+
 int GamesReported(const std::string& report)
 {
     int games = 0;

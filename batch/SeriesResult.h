@@ -9,8 +9,9 @@
 
 #include "batch/SeriesJob.h"
 
-// What went wrong for one outside seat in one series: where it first answered 0, and where
-// and how its program ended (game 0: it did not).
+// What went wrong for one seat in one series: for an outside seat: where it first answered 0, and where
+// and how its program ended (game 0: it did not); for a compiled bot, where it crashed,
+// threw or hung (Ending "crashed with SIGSEGV (...)", "threw an exception: ...", "hung (...)").
 struct TSeatFault {
     int Seat = 0;
     int FirstBadGame = 0; // 0: no bad turn
@@ -18,7 +19,7 @@ struct TSeatFault {
     bool Ended = false; // the program ended during the series
     int EndGame = 0;    // 0: before the first game (at its start)
     int EndTurn = 0;
-    std::string Ending; // "exit status 1", "SIGSEGV (Segmentation fault)", "hung: ..."
+    std::string Ending; // "exit status 1", "SIGSEGV (Segmentation fault)", "hung: ...", or a compiled bot's
 
     bool operator==(const TSeatFault&) const = default;
 };
@@ -56,6 +57,16 @@ std::string BadTurnsLine(const std::vector<int>& bad);
 // before "end"; "stopped" when the series was cut short at its first fault.
 std::string FaultLine(const TSeatFault& fault);
 inline const std::string StoppedLine = "stopped\n";
+
+// True for the ending of a compiled bot (it crashed, threw or hung), not of a program.
+bool BotEnding(const std::string& ending);
+
+// "seat 2 Zentrax crashed with SIGSEGV (Segmentation fault) in game 12, turn 341"; name may
+// be empty.
+std::string FaultSentence(const TSeatFault& fault, const std::string& name);
+
+// The names and faults a worker reported before it died; nothing else is looked at.
+TSeriesResult PartialReport(const TSeriesJob& job, const std::string& report);
 
 // Games reported so far in the text of a running worker.
 int GamesReported(const std::string& report);

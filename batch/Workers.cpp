@@ -61,6 +61,15 @@ TRunOutcome RunJobs(TWorkerHost& host, int jobs, int games, const std::function<
                 r.Detail = it->second.Job.Detail;
                 r.Failed = true;
                 r.Failure = !e.Failure.empty() ? e.Failure : "ended without a whole result (exit status 0)";
+                // A worker whose bot failed it said where as its last line.
+                const TSeriesResult part = PartialReport(it->second.Job, it->second.Report);
+                if (!part.Faults.empty() && part.Faults.back().Ended && BotEnding(part.Faults.back().Ending)) {
+                    const TSeatFault& f = part.Faults.back();
+                    r.Names = part.Names;
+                    r.Faults = {f};
+                    const auto seat = static_cast<std::size_t>(f.Seat);
+                    r.Failure = FaultSentence(f, seat >= 1 && seat <= r.Names.size() ? r.Names[seat - 1] : "");
+                }
             } else {
                 r = *result;
             }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/PlayPoint.h"
 #include "engine/RedrawList.h"
 #include "player/Guard.h"
 #include "player/Random.h"
@@ -113,6 +114,8 @@ void PlacePlayer(TGameData& game, int seat, std::string_view magic)
     p.Facing = 0;
     TView view = BuildView(game, seat);
     LockOrStop(magic);
+    PlayPoint.Enter(seat);
     p.Bot->Born(view);
+    PlayPoint.Leave();
     UnlockOrStop(magic);
 }

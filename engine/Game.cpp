@@ -1,6 +1,7 @@
 #include "engine/Game.h"
 
 #include "engine/Board.h"
+#include "engine/PlayPoint.h"
 #include "engine/RedrawList.h"
 #include "player/Guard.h"
 #include "player/Random.h"
@@ -21,7 +22,9 @@ void PrepareGame(TGameData& game, std::string_view magic)
 {
     LockOrStop(magic);
     for (int i = 1; i <= game.Count; ++i) {
+        PlayPoint.Enter(i);
         game.Player[i].Bot->InitGame(static_cast<std::int16_t>(i));
+        PlayPoint.Leave();
         StartGameSettings(game.Player[i]);
     }
     UnlockOrStop(magic);
@@ -41,7 +44,9 @@ void PlayTurn(TGameData& game, TTurnFlags& flags, std::string_view magic)
         std::int16_t answer = 0;
         if (p.Lives > 0) {
             LockOrStop(magic);
+            PlayPoint.Enter(i);
             p.Bot->MakeMove(view, answer);
+            PlayPoint.Leave();
             UnlockOrStop(magic);
             flags.Asked[i] = true;
             flags.Answer[i] = answer;

@@ -2,6 +2,7 @@
 
 #include "engine/Game.h"
 #include "engine/Magic.h"
+#include "engine/PlayPoint.h"
 #include "engine/ResultLog.h"
 #include "engine/Seed.h"
 #include "player/Guard.h"
@@ -25,9 +26,12 @@ void PlaySeededSeries(const TSeriesPlan& plan, TSeriesHooks& hooks)
     hooks.GamesStarting(game);
 
     for (int g = 1; g <= plan.Games; ++g) {
+        PlayPoint.Game.store(g, std::memory_order_relaxed);
+        PlayPoint.Turn.store(0, std::memory_order_relaxed);
         PrepareGame(game, magic);
         hooks.GameStarted(game, g);
         for (int turn = 1; turn <= TurnsPerGame; ++turn) {
+            PlayPoint.Turn.store(turn, std::memory_order_relaxed);
             TTurnFlags flags{};
             PlayTurn(game, flags, magic);
             if (!hooks.TurnPlayed(game, g, turn, flags)) break;

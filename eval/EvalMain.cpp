@@ -19,6 +19,7 @@
 #include "eval/MergeRuns.h"
 #include "eval/RunOutput.h"
 #include "eval/Plot.h"
+#include "eval/ReplayCommand.h"
 #include "eval/Report.h"
 #include "eval/Summary.h"
 #include "front/Error.h"
@@ -168,6 +169,9 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         changes = CompareRuns(summary, *earlier);
     }
     std::fputs(ReportText(facts, summary, changes).c_str(), stdout);
+    for (const auto& r : facts.Failed)
+        if (const std::string command = ReplayCommand(r, options.Replays, std::vector<std::string>(argv + 1, argv + argc)); !command.empty())
+            std::printf("Seed %llu, to see it: %s\n", static_cast<unsigned long long>(r.Seed), command.c_str());
     if (before && before->Games != options.Games)
         std::printf("The earlier run played %d games per series, this one %d: the change is mostly that.\n", before->Games,
                     options.Games);

@@ -100,7 +100,7 @@ std::string FaultText(const std::vector<TSeriesResult>& series, const TSummary&)
         const TSeriesResult* first = nullptr;
         const TSeatFault* fault = nullptr;
         for (const auto& r : series) {
-            played += !r.Failed || r.Stopped;
+            played += !r.Failed || r.Stopped || !r.Faults.empty();
             for (const auto& f : r.Faults) {
                 if (f.Seat != seat) continue;
                 ++faulty;
@@ -111,7 +111,8 @@ std::string FaultText(const std::vector<TSeriesResult>& series, const TSummary&)
         if (first == nullptr) continue;
         const std::string name = static_cast<std::size_t>(seat) <= first->Names.size() ? first->Names[seat - 1] : "";
         const std::string where =
-            fault->Ended ? fmt::format("game {}, turn {}, the program ended: {}", fault->EndGame, fault->EndTurn, fault->Ending)
+            fault->Ended && BotEnding(fault->Ending) ? fmt::format("game {}, turn {}, {}", fault->EndGame, fault->EndTurn, fault->Ending)
+            : fault->Ended ? fmt::format("game {}, turn {}, the program ended: {}", fault->EndGame, fault->EndTurn, fault->Ending)
                          : fmt::format("game {}, turn {}, no valid answer in time", fault->FirstBadGame, fault->FirstBadTurn);
         fmt::format_to(std::back_inserter(text),
                        "seat {} ({}): faults in {} of {} series, the program ended in {}; first: seed {}, {} "

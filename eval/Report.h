@@ -20,7 +20,8 @@ struct TRunFacts {
     std::vector<TSeriesResult> All; // every series that ended, for the lines on faults
 };
 
-// One line per outside seat that had bad turns or whose program ended: in how many series,
+// One line per contestant seat with faults (an outside program's bad turns or end, a
+// compiled bot's crash): in how many series,
 // and where and how in the first of them.
 std::string FaultText(const std::vector<TSeriesResult>& series, const TSummary& summary);
 

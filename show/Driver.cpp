@@ -1,6 +1,7 @@
 #include "show/Driver.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "engine/HookList.h"
@@ -8,8 +9,10 @@
 #include "engine/Seed.h"
 #include "engine/SeriesRunner.h"
 #include "player/Types.h"
+#include "system/FaultNote.h"
 #include "screen/Picture.h"
 #include "screen/Primitives.h"
+#include "show/BotFaultNote.h"
 #include "show/Show.h"
 #include "show/TurnLoop.h"
 
@@ -55,7 +58,18 @@ int RunDriver(std::optional<std::uint64_t> seed, TSeriesHooks* before)
     THookList hooks;
     if (before) hooks.Add(*before);
     hooks.Add(show);
-    PlaySeededSeries(TSeriesPlan{*seed, GamesPerSeries, LogFileName}, hooks);
+    TBotFaultNote faults;
+    hooks.Add(faults);
+    try {
+        PlaySeededSeries(TSeriesPlan{*seed, GamesPerSeries, LogFileName}, hooks);
+    } catch (const std::exception& e) {
+        // Out of a bot's code: named here, then the program ends as an uncaught one does.
+        WriteFaultNote(ThrownEnding(&e));
+        throw;
+    } catch (...) {
+        WriteFaultNote(ThrownEnding(nullptr));
+        throw;
+    }
     Outro();
     CloseGraphics();
     return 0;

@@ -11,10 +11,12 @@
 namespace {
 
 // Each started worker reports the series of its seed in two parts, one per Wait, then
-// ends; seeds listed in Crash end by a signal after the first part.
+// ends; seeds listed in Crash end by a signal after the first part, those in BotCrash after
+// a fault line of seat 2, as a worker whose compiled bot crashed.
 class TFakeHost : public TWorkerHost {
 public:
     std::set<std::uint64_t> Crash;
+    std::set<std::uint64_t> BotCrash;
     std::set<std::uint64_t> Stop; // --strict stops these at their first fault
     int InterruptAfterWaits = -1;
     int MostRunning = 0;
@@ -40,9 +42,10 @@ public:
             e.Worker = it->first;
             if (step++ == 0) {
                 e.Output = SeatLine(1, "A") + SeatLine(2, "B") + GameLine(1, {s, 1});
-            } else if (Crash.count(seed)) {
+            } else if (Crash.count(seed) || BotCrash.count(seed)) {
+                if (BotCrash.count(seed)) e.Output = FaultLine(TSeatFault{2, 0, 0, true, 2, 341, "crashed with SIGBUS (Bus error)"});
                 e.Ended = true;
-                e.Failure = "SIGSEGV (Segmentation fault)";
+                e.Failure = BotCrash.count(seed) ? "SIGBUS (Bus error)" : "SIGSEGV (Segmentation fault)";
             } else if (Stop.count(seed)) {
                 e.Output = StoppedLine + EndLine;
                 e.Ended = true;
@@ -92,6 +95,35 @@ TEST(Workers, AtMostJobsAtATimeAndACrashLosesOnlyItsSeries)
     EXPECT_EQ(seen.back().SeriesDone, 5);
     EXPECT_EQ(seen.back().GamesDone, 10);
     EXPECT_EQ(seen.back().GamesTotal, 10);
+}
+
+TEST(Workers, ABotThatCrashedIsNamedInTheFailure)
+{
+    TFakeHost host;
+    host.BotCrash = {11};
+    const auto out = RunSeries(host, 10, 2, 2, 2, [](const TProgress&) {});
+    ASSERT_EQ(out.Series.size(), 2u);
+    const TSeriesResult& r = out.Series[1];
+    EXPECT_TRUE(r.Failed);
+    EXPECT_EQ(r.Failure, "seat 2 B crashed with SIGBUS (Bus error) in game 2, turn 341");
+    EXPECT_EQ(r.Names, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(r.Faults, (std::vector<TSeatFault>{{2, 0, 0, true, 2, 341, "crashed with SIGBUS (Bus error)"}}));
+}
+
+// Every kind of fault in the one sentence a failure or a report line gives it.
+TEST(Workers, FaultSentences)
+{
+    const struct {
+        TSeatFault Fault;
+        const char* Sentence;
+    } cases[] = {
+        {{1, 0, 0, true, 3, 0, "threw an exception: bad"}, "seat 1 X threw an exception: bad in game 3, before its first turn"},
+        {{1, 0, 0, true, 2, 9, "hung (no answer within 60 s)"}, "seat 1 X hung (no answer within 60 s) in game 2, turn 9"},
+        {{1, 0, 0, true, 4, 7, "exit status 1"}, "seat 1 X: the program ended (exit status 1) in game 4, turn 7"},
+        {{1, 5, 6, false, 0, 0, ""}, "seat 1 X gave no valid answer in time in game 5, turn 6"},
+        {{1, 0, 0, true, 0, 0, "exit status 2"}, "seat 1 X: the program ended (exit status 2) before the first game"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FaultSentence(c.Fault, "X"), c.Sentence);
 }
 
 TEST(Workers, ASeriesShorterThanAskedOrCutIsFailed)

@@ -97,6 +97,40 @@ TEST_F(EvalRun, ACrashingWorkerLosesOnlyItsSeries)
     EXPECT_NE(json.find("{\"seed\":12,\"points\":"), std::string::npos) << json;
 }
 
+// A compiled bot that fails its worker is named by seat, game and turn, in the failure line,
+// the fault line and the JSON, with the one command that shows that turn.
+TEST_F(EvalRun, AFailingBotIsNamedWithItsGameAndTurn)
+{
+    const struct {
+        const char* Kind;
+        const char* Env;
+        const char* Ending;
+        bool Replays; // the run keeps replays: the command only opens the file
+    } cases[] = {
+        {"segv", "", "crashed with SIGSEGV (Segmentation fault)", true},
+        {"throw", "", "threw an exception: the walker tripped", false},
+        {"hang", "ARENA_MOVE_SECONDS=1", "hung (no answer within 1 s)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        const std::string args = std::string("--series 2 --seed 40 --jobs 2 --games 3 --json run.json") + (c.Replays ? " --replays kept" : "");
+        const TRun run = Quick(args, std::string("EVAL_TEST_FAULT='") + c.Kind + " 2 5' " + c.Env);
+        EXPECT_EQ(run.Status, 1) << run.Err;
+        const std::string sentence = std::string("seat 1 Walker A ") + c.Ending + " in game 2, turn 5";
+        EXPECT_NE(run.Out.find("Series with seed 40 failed: " + sentence + "\nSeries with seed 41 failed: " + sentence + "\n"),
+                  std::string::npos)
+            << run.Out;
+        EXPECT_NE(run.Out.find(std::string("first: seed 40, game 2, turn 5, ") + c.Ending), std::string::npos) << run.Out;
+        const std::string show = "arena-replay " + (c.Replays ? (dir / "kept").string() : std::string("arena-replays")) + "/seed-40-Walker_A-";
+        const std::string command = c.Replays ? "Seed 40, to see it: " + show
+                                              : "Seed 40, to see it: arena-eval --games 3 --seed 40 --series 1 --replays arena-replays; " + show;
+        EXPECT_NE(run.Out.find(command), std::string::npos) << run.Out;
+        EXPECT_NE(run.Out.find(" --game 2 --turn 4\n"), std::string::npos) << run.Out;
+        const std::string json = ReadTextFile(dir / "run.json");
+        EXPECT_NE(json.find(std::string("\"ended\":{\"game\":2,\"turn\":5,\"status\":\"") + c.Ending), std::string::npos) << json;
+    }
+}
+
 TEST_F(EvalRun, CompareAnswersBetterOrLuck)
 {
     ASSERT_EQ(Quick("--series 8 --seed 100 --games 3 --json before.json").Status, 0);

@@ -1,12 +1,13 @@
 // arena with a single seat whose bot crashes on its first move, the way ARENA_CRASH names:
 // "segv" (a write through a null pointer), "stack" (endless recursion), "bus" (a read past
 // the end of a mapped file), "fpe" (an integer division by zero), "abort". The rest of the
-// program is the real one.
+// program is the real one. "throw" throws out of the move, "hang" never returns from it.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "player/Guard.h"
@@ -45,6 +46,10 @@ void Crash(const std::string& how)
         Zero = One / Zero;
     } else if (how == "abort") {
         std::abort();
+    } else if (how == "throw") {
+        throw std::runtime_error("the crasher tripped");
+    } else if (how == "hang") {
+        while (One != 0) {}
     }
 }
 

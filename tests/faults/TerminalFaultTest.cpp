@@ -25,10 +25,19 @@ constexpr auto Step = 50ms;
 struct TCrashCase {
     const char* Name; // as ARENA_CRASH takes it
     int Signal;
+    const char* Ending; // how standard error says the bot failed
 };
 
+// A bot that throws or hangs (ARENA_MOVE_SECONDS=1 below) ends arena by SIGABRT, after the
+// line that names it.
 const TCrashCase Crashes[] = {
-    {"segv", SIGSEGV}, {"stack", SIGSEGV}, {"bus", SIGBUS}, {"fpe", SIGFPE}, {"abort", SIGABRT},
+    {"segv", SIGSEGV, "crashed with SIGSEGV (Segmentation fault)"},
+    {"stack", SIGSEGV, "crashed with SIGSEGV (Segmentation fault)"},
+    {"bus", SIGBUS, "crashed with SIGBUS (Bus error)"},
+    {"fpe", SIGFPE, "crashed with SIGFPE (Floating point exception)"},
+    {"abort", SIGABRT, "crashed with SIGABRT (Aborted)"},
+    {"throw", SIGABRT, "threw an exception: the crasher tripped"},
+    {"hang", SIGABRT, "hung (no answer within 1 s)"},
 };
 
 void PrintTo(const TCrashCase& c, std::ostream* os) { *os << c.Name; }
@@ -46,7 +55,7 @@ TEST_P(BotCrash, LeavesTheTerminalAsItWasFound)
     // The real clock: the show waits for keys typed on the terminal. In a sanitizer build
     // AddressSanitizer leaves the crash signals to the program's own handlers.
     arena.StartOnTerminal(terminal, folder,
-                          {"ARENA_CLOCK=real", "PULSE_SERVER=unix:/nonexistent", std::string("ARENA_CRASH=") + c.Name,
+                          {"ARENA_CLOCK=real", "PULSE_SERVER=unix:/nonexistent", std::string("ARENA_CRASH=") + c.Name, "ARENA_MOVE_SECONDS=1",
                            "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:detect_leaks=0"},
                           "arena_crashing");
     ASSERT_TRUE(terminal.WaitForModes(Raw)) << arena.Err();
@@ -62,6 +71,10 @@ TEST_P(BotCrash, LeavesTheTerminalAsItWasFound)
     EXPECT_EQ(exit.Status, c.Signal) << arena.Err();
     EXPECT_NE(arena.Log().find("Crasher"), std::string::npos);
     EXPECT_TRUE(SameModes(terminal.Modes(), before));
+    // Named with game and turn, and the command that records the series and shows that turn.
+    const std::string err = arena.Err();
+    EXPECT_NE(err.find(std::string("arena: seat 1 Crasher ") + c.Ending + " in game 1, turn 1 (seed "), std::string::npos) << err;
+    EXPECT_NE(err.find(" ARENA_REPLAY=arena-crash.arp arena; arena-replay arena-crash.arp --game 1 --turn 0\n"), std::string::npos) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BotCrash, ::testing::ValuesIn(Crashes),

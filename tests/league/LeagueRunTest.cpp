@@ -127,6 +127,30 @@ TEST_F(LeagueRun, SlurmIsRefusedBeforeAnythingIsWritten)
 
 // A compiled bot and programs with 0, 50 and 100 % random moves: ranked in that order, the
 // same command gives the same leaderboard, and the outputs say what they should.
+// A compiled bot that fails its series is named in the failure lines by seat, game and turn
+// (LeagueTestProgram.cpp).
+TEST_F(LeagueRun, AFailingBotIsNamedWithItsGameAndTurn)
+{
+    Write("walkers.txt", "A = @walker-a\nB = @walker-b\nC = @walker-c\nFaulty = @faulty\n");
+    const struct {
+        const char* Kind;
+        const char* Env;
+        const char* Ending;
+    } cases[] = {
+        {"segv", "", "crashed with SIGSEGV \\(Segmentation fault\\)"},
+        {"throw", "", "threw an exception: the walker tripped"},
+        {"hang", "ARENA_MOVE_SECONDS=1", "hung \\(no answer within 1 s\\)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        const TRun run = RunInFolder(dir, std::string("env LEAGUE_TEST_FAULT='") + c.Kind + " 2 3' " + c.Env + " '" +
+                                              Built("tests/league_test_program") + "' walkers.txt --seed 5 --rounds 1 --games 2 --jobs 2");
+        EXPECT_EQ(run.Status, 1) << run.Err;
+        const std::regex line(std::string("Series 0 \\(seed 5\\) failed: seat [1-4] faulty ") + c.Ending + " in game 2, turn 3\n");
+        EXPECT_TRUE(std::regex_search(run.Out, line)) << run.Out;
+    }
+}
+
 TEST_F(LeagueRun, AKnownOrderIsRankedInThatOrderAndRepeatsWithTheSeed)
 {
     Write("known.txt", "# strongest first\nRandom = " + Noisy(100) + "\nZentrax = @zentrax\nHalf = " + Noisy(50) +

@@ -1,0 +1,3 @@
+#include "engine/PlayPoint.h"
+
+TPlayPoint PlayPoint;
