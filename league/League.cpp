@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "league/LineUpDetail.h"
+#include "league/Separation.h"
 
 TLeague::TLeague(const TSeatNeeds& needs, const TLeagueSettings& settings)
     : needs_(needs), settings_(settings), entrants_(static_cast<int>(needs.Group.size())),
@@ -19,6 +20,8 @@ int TLeague::Limit() const
     return limit;
 }
 
+double TLeague::Z() const { return settings_.Confident > 0 ? StopRuleZ(settings_.MaxSeries) : Z95; }
+
 int TLeague::Planned() const { return over_ ? rated_ : Limit(); }
 
 // Decides every line-up the ratings so far allow.
@@ -29,8 +32,10 @@ void TLeague::Decide()
         const auto ratings = RatingsOf(standings_);
         const auto order = LeaderboardOrder(standings_);
         const int k = settings_.Confident > 0 ? settings_.Confident : 4;
+        // The stop rule's intervals: the entrants that can still cross them.
+        const double z = Z();
         while (static_cast<int>(lineUps_.size()) < std::min(limit, rated_ + AdaptiveLag + 1)) {
-            const TLineUp l = AdaptiveLineUp(needs_, ratings, order, k, pending_, counts_);
+            const TLineUp l = AdaptiveLineUp(needs_, ratings, order, k, pending_, counts_, z);
             lineUps_.push_back(l);
             counts_.Add(l);
             for (int e : l) ++pending_[static_cast<std::size_t>(e)];
@@ -73,7 +78,9 @@ bool TLeague::Finished(const TSeriesResult& result)
         history_.push_back(it->second);
         results_.erase(it);
         ++rated_;
-        if (settings_.Confident > 0 && TopSeparated(RatingsOf(standings_), LeaderboardOrder(standings_), settings_.Confident)) {
+        // Only at the looks the 5 % is split over (Separation.h).
+        if (settings_.Confident > 0 && IsLook(rated_, Limit()) &&
+            TopSeparated(RatingsOf(standings_), LeaderboardOrder(standings_), settings_.Confident, Z())) {
             confident_ = true;
             over_ = true;
         }
