@@ -218,7 +218,9 @@ TEST(StopRule, NamesTheTrueTopInAtLeast95PercentOfLeagues)
         sim.Run(league);
         confident += league.Confident();
         right += league.Confident() && TopOf(league, 2) == trueTop;
-        if (league.Confident()) EXPECT_TRUE(IsLook(league.Rated(), s.MaxSeries)) << "stopped between looks: " << league.Rated();
+        if (league.Confident()) {
+            EXPECT_TRUE(IsLook(league.Rated(), s.MaxSeries)) << "stopped between looks: " << league.Rated();
+        }
     }
     std::printf("200 leagues: %d confident, %d named the true top two\n", confident, right);
     EXPECT_GE(right, 190);
@@ -258,7 +260,9 @@ TEST(Separation, MarksTheRunsOfPlacesNotSeparated)
             const std::string row = table.substr(table.find("  E" + std::to_string(i + 1) + " "));
             const std::string end = row.substr(0, row.find('\n'));
             EXPECT_EQ(end.size() >= 14 && end.substr(end.size() - 14) == " not separated", !c.Marks[i].empty()) << end;
-            if (!c.Marks[i].empty()) EXPECT_NE(end.find("  " + c.Marks[i] + " not separated"), std::string::npos) << end;
+            if (!c.Marks[i].empty()) {
+                EXPECT_NE(end.find("  " + c.Marks[i] + " not separated"), std::string::npos) << end;
+            }
         }
         const bool marked = std::any_of(c.Marks.begin(), c.Marks.end(), [](const std::string& m) { return !m.empty(); });
         EXPECT_EQ(table.find("order: \"not separated\" marks") != std::string::npos, marked);
