@@ -1,6 +1,7 @@
 #include "league/League.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "league/LineUpDetail.h"
 #include "league/Separation.h"
@@ -32,8 +33,9 @@ void TLeague::Decide()
         const auto ratings = RatingsOf(standings_);
         const auto order = LeaderboardOrder(standings_);
         const int k = settings_.Confident > 0 ? settings_.Confident : 4;
-        // The stop rule's intervals: the entrants that can still cross them.
-        const double z = Z();
+        // Intervals that just touch when two equally sure entrants just pass the stop rule's
+        // test of their difference: the entrants whose intervals cross hold it up.
+        const double z = Z() / std::sqrt(2.0);
         while (static_cast<int>(lineUps_.size()) < std::min(limit, rated_ + AdaptiveLag + 1)) {
             const TLineUp l = AdaptiveLineUp(needs_, ratings, order, k, pending_, counts_, z);
             lineUps_.push_back(l);

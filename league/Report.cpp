@@ -39,7 +39,8 @@ std::string LeaderboardTable(const std::vector<TEntrant>& entrants, const std::v
     }
     for (const auto& run : open)
         if (!run.empty()) {
-            out += fmt::format("order: \"not separated\" marks places whose intervals mu +- {:.2f} sigma overlap: their order is not settled.\n", z);
+            out += fmt::format("order: \"not separated\" marks places whose ratings are not {:.2f} deviations of their difference apart: "
+                               "their order is not settled.\n", z);
             break;
         }
     return out;

@@ -8,8 +8,8 @@
 #include "league/League.h"
 #include "league/Schedule.h"
 
-// The leaderboard; its last column marks the runs of places whose intervals mu +- z sigma
-// are not separated ("1–2 not separated"), with a note under the table when there are any.
+// The leaderboard; its last column marks the runs of places that are not separated at z
+// (TopSeparated: "1–2 not separated"), with a note under the table when there are any.
 std::string LeaderboardTable(const std::vector<TEntrant>& entrants, const std::vector<TStanding>& standings, double z = Z95);
 
 // "40 series rated, the top 3 separated from the rest with 95 % confidence; within them places

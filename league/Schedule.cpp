@@ -1,6 +1,7 @@
 #include "league/Schedule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <set>
@@ -152,14 +153,15 @@ void TScheduleCounts::Add(const TLineUp& l)
 
 bool TopSeparated(const std::vector<TRating>& ratings, const std::vector<int>& order, int k, double z)
 {
-    if (k <= 0 || k >= static_cast<int>(order.size())) return true;
-    double lowTop = std::numeric_limits<double>::max(), highRest = std::numeric_limits<double>::lowest();
-    for (int i = 0; i < static_cast<int>(order.size()); ++i) {
-        const TRating& r = ratings[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
-        if (i < k) lowTop = std::min(lowTop, r.Mu - z * r.Sigma);
-        else highRest = std::max(highRest, r.Mu + z * r.Sigma);
-    }
-    return lowTop > highRest;
+    const int n = static_cast<int>(order.size());
+    if (k <= 0 || k >= n) return true;
+    for (int i = 0; i < k; ++i)
+        for (int j = k; j < n; ++j) {
+            const TRating& a = ratings[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+            const TRating& b = ratings[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])];
+            if (a.Mu - b.Mu <= z * std::sqrt(a.Sigma * a.Sigma + b.Sigma * b.Sigma)) return false;
+        }
+    return true;
 }
 
 TLineUp SeatFour(const TSeatNeeds& needs, const std::array<int, 4>& chosen, const TScheduleCounts& counts)
