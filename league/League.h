@@ -40,7 +40,7 @@ public:
 
     bool Over() const { return over_; }
     bool Confident() const { return confident_; }
-    // The half-width of the intervals the league judges its order by: the stop rule's, wider
+    // The z the league judges its order by (TopSeparated): the stop rule's, larger
     // the more looks it has (Separation.h); Z95 for a league of fixed length, which looks
     // only at its end.
     double Z() const;

@@ -2,8 +2,8 @@
 // How sure the league is of its order. The stop rule of --until-confident looks at the
 // ratings again and again as series are rated, and every look is one more chance to stop on
 // a lucky streak. So it looks only at a fixed set of series counts, each about a quarter
-// more than the last, and splits the 5 % of error evenly over those looks: its intervals
-// are wider than 95 % ones (docs/league.md says why this is sound).
+// more than the last, and splits the 5 % of error evenly over those looks: its z is larger
+// than the 1.96 of one look (docs/league.md says why this is sound).
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@ int LookCount(int maxSeries);
 // either side: 1.96 for 0.05.
 double IntervalZ(double share);
 
-// The half-width of the stop rule's intervals: each of its looks may spend 5 % / LookCount.
+// The z of the stop rule (TopSeparated): each of its looks may spend 5 % / LookCount.
 // A league of fixed length looks once, at its end, with Z95.
 double StopRuleZ(int maxSeries);
 
