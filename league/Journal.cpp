@@ -1,10 +1,12 @@
 #include "league/Journal.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "league/FaultJson.h"
 #include "league/LineUpDetail.h"
 
 using nlohmann::json;
@@ -38,6 +40,13 @@ std::string JournalRecord(const TSeriesResult& r)
         j["points"] = FirstFour<long>(r.Points(), 0);
         j["bad"] = FirstFour<int>(r.BadTurns, -1);
         j["ended"] = FirstFour<int>(r.Ended, 0);
+        // The names and faults are for the report; journals written before them still resume.
+        std::vector<std::string> names(r.Names.begin(), r.Names.begin() + static_cast<long>(std::min<std::size_t>(4, r.Names.size())));
+        j["names"] = names;
+        ordered_json faults = ordered_json::array();
+        for (const TSeatFault& f : r.Faults)
+            if (f.Seat >= 1 && f.Seat <= 4) faults.push_back(FaultJson(f));
+        j["faults"] = faults;
     }
     return j.dump() + "\n";
 }
@@ -62,6 +71,9 @@ bool ReadRecord(const std::string& line, TSeriesResult& o)
             o.BadTurns.assign(bad.begin(), bad.end());
             const auto ended = j.at("ended").get<std::array<int, 4>>();
             o.Ended.assign(ended.begin(), ended.end());
+            if (j.contains("names")) o.Names = j.at("names").get<std::vector<std::string>>();
+            if (j.contains("faults"))
+                for (const json& f : j.at("faults")) o.Faults.push_back(FaultOfJson(f));
         }
     } catch (const json::exception&) {
         return false;

@@ -10,8 +10,8 @@
 
 // The first line: the league's identity as JSON text; --resume compares it.
 std::string JournalHeader(const std::string& identity);
-// One series as a line: its line-up (the detail), and per seat 1 to 4 its points, bad turns
-// and program end.
+// One series as a line: its line-up (the detail), and per seat 1 to 4 its points, bad turns,
+// program end, name and faults.
 std::string JournalRecord(const TSeriesResult& result);
 
 struct TJournal {

@@ -1,8 +1,10 @@
 #include "league/League.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "league/LineUpDetail.h"
+#include "league/Separation.h"
 
 TLeague::TLeague(const TSeatNeeds& needs, const TLeagueSettings& settings)
     : needs_(needs), settings_(settings), entrants_(static_cast<int>(needs.Group.size())),
@@ -19,6 +21,8 @@ int TLeague::Limit() const
     return limit;
 }
 
+double TLeague::Z() const { return settings_.Confident > 0 ? StopRuleZ(settings_.MaxSeries) : Z95; }
+
 int TLeague::Planned() const { return over_ ? rated_ : Limit(); }
 
 // Decides every line-up the ratings so far allow.
@@ -29,8 +33,11 @@ void TLeague::Decide()
         const auto ratings = RatingsOf(standings_);
         const auto order = LeaderboardOrder(standings_);
         const int k = settings_.Confident > 0 ? settings_.Confident : 4;
+        // Intervals that just touch when two equally sure entrants just pass the stop rule's
+        // test of their difference: the entrants whose intervals cross hold it up.
+        const double z = Z() / std::sqrt(2.0);
         while (static_cast<int>(lineUps_.size()) < std::min(limit, rated_ + AdaptiveLag + 1)) {
-            const TLineUp l = AdaptiveLineUp(needs_, ratings, order, k, pending_, counts_);
+            const TLineUp l = AdaptiveLineUp(needs_, ratings, order, k, pending_, counts_, z);
             lineUps_.push_back(l);
             counts_.Add(l);
             for (int e : l) ++pending_[static_cast<std::size_t>(e)];
@@ -73,7 +80,9 @@ bool TLeague::Finished(const TSeriesResult& result)
         history_.push_back(it->second);
         results_.erase(it);
         ++rated_;
-        if (settings_.Confident > 0 && TopSeparated(RatingsOf(standings_), LeaderboardOrder(standings_), settings_.Confident)) {
+        // Only at the looks the 5 % is split over (Separation.h).
+        if (settings_.Confident > 0 && IsLook(rated_, Limit()) &&
+            TopSeparated(RatingsOf(standings_), LeaderboardOrder(standings_), settings_.Confident, Z())) {
             confident_ = true;
             over_ = true;
         }

@@ -40,6 +40,10 @@ public:
 
     bool Over() const { return over_; }
     bool Confident() const { return confident_; }
+    // The z the league judges its order by (TopSeparated): the stop rule's, larger
+    // the more looks it has (Separation.h); Z95 for a league of fixed length, which looks
+    // only at its end.
+    double Z() const;
     int Rated() const { return rated_; }
     // How many series the league plays at most from here (the whole plan when it is fixed).
     int Planned() const;

@@ -20,6 +20,7 @@
 #include "engine/Seed.h"
 #include "front/Error.h"
 #include "league/Entrants.h"
+#include "league/History.h"
 #include "league/Journal.h"
 #include "league/JournalFile.h"
 #include "league/League.h"
@@ -27,6 +28,7 @@
 #include "league/Options.h"
 #include "league/PlayLineUp.h"
 #include "league/Report.h"
+#include "league/Separation.h"
 #include "league/SlurmLeague.h"
 #include "league/SlurmTask.h"
 #include "outside/Seats.h"
@@ -127,7 +129,14 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     if (settings.Seed > UINT64_MAX - static_cast<std::uint64_t>(settings.MaxSeries))
         return Refuse("--seed S: the seeds S + i of the series would pass 18446744073709551615");
     if (!options.SeatDirs.empty()) options.SeatDirs = fs::absolute(options.SeatDirs).string();
-    TLineUpPlay play{options.Games, options.Outside, options.SeatDirs, hooks.SeatBots};
+    if (!options.Replays.empty()) {
+        std::error_code error;
+        fs::create_directories(options.Replays, error);
+        if (error || !fs::is_directory(options.Replays)) return Refuse("--replays: cannot make the folder " + options.Replays);
+        // Workers and Slurm tasks write there from other folders.
+        options.Replays = fs::absolute(options.Replays).string();
+    }
+    TLineUpPlay play{options.Games, options.Outside, options.SeatDirs, options.Replays, hooks.SeatBots};
     if (!options.SlurmTask.empty()) return PlayLeagueTask(entrants, options.SlurmTask, play, hooks.InitModules);
     // On Slurm the series of a round go out as one array: the round is the natural batch.
     if (options.Jobs == 0) options.Jobs = options.Slurm ? n : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -248,11 +257,11 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
 
     if (outcome.Interrupted) std::printf("Interrupted: the leaderboard holds the series rated so far.\n");
     for (const auto& f : failures) std::printf("%s\n", f.c_str());
-    std::printf("%d series rated%s.\n", league.Rated(),
-                league.Confident() ? (", the top " + std::to_string(settings.Confident) + " separated with 95 % confidence").c_str()
-                : settings.Confident > 0 && !outcome.Interrupted ? (", the top " + std::to_string(settings.Confident) + " NOT yet separated with 95 % confidence").c_str()
-                                                                : "");
-    std::fputs(LeaderboardTable(entrants, league.Standings()).c_str(), stdout);
+    const auto order = LeaderboardOrder(league.Standings());
+    const auto settled = SettledBorders(RatingsOf(league.Standings()), order, league.Z());
+    std::fputs(RatedLine(league.Rated(), settings.Confident, league.Confident(), outcome.Interrupted, settled).c_str(), stdout);
+    std::fputs(LeaderboardTable(entrants, league.Standings(), league.Z()).c_str(), stdout);
+    std::fputs(FaultLines(entrants, league.Standings()).c_str(), stdout);
     const std::string final = FinalLine(entrants, league.Standings(), needs, (ProgramFolder() / "game").string(),
                                         (ProgramFolder() / "arena").string());
     if (!final.empty()) std::printf("The top four's final, live:\n  %s\n", final.c_str());
@@ -261,9 +270,10 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
     bool written = !journalBroken;
     if (!options.Json.empty()) {
         written &= WriteText(options.Json, LeagueJson(entrants, league, settings.Seed, options.Games, outcome.Interrupted,
-                                                      runSeconds, ownSeconds));
+                                                      runSeconds, ownSeconds, !options.Replays.empty()));
     }
     if (!options.Plot.empty()) written &= WriteText(options.Plot, LeaguePlotSvg(entrants, league.Standings(), settings.Confident > 0 ? settings.Confident : 4));
+    if (!options.PlotHistory.empty()) written &= WriteText(options.PlotHistory, HistorySvg(entrants, league));
     if (outcome.Interrupted) return ExitBySignal(signal != 0 ? signal : SIGINT);
     return failures.empty() && written ? ExitDone : ExitFailed;
 }

@@ -43,6 +43,10 @@ TCommandLine CommandLine(TLeagueOptions& o)
     line.Flag("--resume", "continue the league of --journal FILE where it stopped", [&o] { o.Resume = true; });
     line.Value("--json", "FILE", "write the leaderboard and every series as JSON", FileName("--json", o.Json));
     line.Value("--plot", "FILE.svg", "draw every entrant's rating with its interval", FileName("--plot", o.Plot));
+    line.Value("--plot-history", "FILE.svg", "draw every entrant's rating, mu +- sigma, after each series played",
+               FileName("--plot-history", o.PlotHistory));
+    line.Value("--replays", "DIR", "record every series as DIR/series-INDEX-seed-SEED.arp (arena-replay shows it)",
+               FileName("--replays", o.Replays));
     line.Value("--move-ms", "MS", "time for each answer of a program (default 100)", WholeNumber("--move-ms", 1, MostMs, o.Outside.Limits.MoveMs));
     line.Value("--start-ms", "MS", "time for its name and the first answer of every game (default 2000)",
                WholeNumber("--start-ms", 1, MostMs, o.Outside.Limits.StartMs));

@@ -21,6 +21,8 @@ struct TLeagueOptions {
     bool Resume = false;
     std::string Json;
     std::string Plot;
+    std::string PlotHistory; // every entrant's rating over the series, as a chart
+    std::string Replays;     // one replay file per series goes here; empty: none
     TOutsideConfig Outside; // time limits and sandbox of the programs
     std::string SeatDirs;
     bool Slurm = false;      // series as Slurm job arrays

@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "batch/Series.h"
+#include "replay/Recorder.h"
+
+std::string ReplayName(int index, std::uint64_t seed) { return "series-" + std::to_string(index) + "-seed-" + std::to_string(seed) + ".arp"; }
 
 void PlayLineUp(const std::vector<TEntrant>& entrants, const TSeriesJob& job, const TLineUpPlay& play,
                 const std::function<void(const std::string&)>& write)
@@ -26,6 +30,8 @@ void PlayLineUp(const std::vector<TEntrant>& entrants, const TSeriesJob& job, co
     }
     outside.Folders = play.SeatDirs + "/" + std::to_string(job.Seed);
     outside.Seed = job.Seed; // told to the programs in every "init" line
+    std::unique_ptr<TReplayRecorder> recorder;
+    if (!play.Replays.empty()) recorder = std::make_unique<TReplayRecorder>(play.Replays + "/" + ReplayName(job.Index, job.Seed));
     PlaySeries(TSeriesPlan{job.Seed, play.Games, ""},
                [&] {
                    if (!outside.Any()) return;
@@ -34,5 +40,5 @@ void PlayLineUp(const std::vector<TEntrant>& entrants, const TSeriesJob& job, co
                    std::fprintf(stderr, "arena-league: %s\n", error.c_str());
                    std::exit(ExitSeriesLost);
                },
-               write);
+               write, recorder.get());
 }

@@ -3,6 +3,7 @@
 // same code runs in a local worker process and in a Slurm task, so a league gives the same
 // results on either.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,9 +18,14 @@ struct TLineUpPlay {
     int Games = 74;
     TOutsideConfig Outside;  // limits and sandbox of the programs
     std::string SeatDirs;    // the programs' folders go in SeatDirs/SEED/N
+    std::string Replays;     // each series' replay file goes here (ReplayName); empty: none
     // Seats the compiled bots named per seat (empty: none); an error text when it cannot.
     std::function<std::string(const std::array<std::string, 4>& bots)> SeatBots;
 };
+
+// "series-INDEX-seed-SEED.arp": the replay of a series, found from its row of the journal or
+// of --json.
+std::string ReplayName(int index, std::uint64_t seed);
 
 // Runs in a process of its own whose registrations are made and not yet committed. Exits
 // with status 3 when a seat cannot be taken: the series fails, the league goes on.

@@ -7,29 +7,84 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "league/FaultJson.h"
+#include "league/PlayLineUp.h"
+#include "league/Separation.h"
+#include "outside/Protocol.h"
 #include "player/WebText.h"
 
 using nlohmann::ordered_json;
 
-std::string LeaderboardTable(const std::vector<TEntrant>& entrants, const std::vector<TStanding>& standings)
+std::string LeaderboardTable(const std::vector<TEntrant>& entrants, const std::vector<TStanding>& standings, double z)
 {
     std::size_t nameWidth = 4;
     for (const auto& e : entrants) nameWidth = std::max(nameWidth, e.Name.size());
     nameWidth = std::min<std::size_t>(nameWidth, 32);
-    std::string out = fmt::format("rank  {:<{}}{:>18}{:>11}{:>8}{:>12}{:>13}{:>14}{:>11}{:>14}\n", "name", nameWidth, "mu +- sigma",
+    std::string out = fmt::format("rank  {:<{}}{:>18}{:>11}{:>8}{:>12}{:>13}{:>14}{:>11}{:>14}  order\n", "name", nameWidth, "mu +- sigma",
                                   "mu-3sigma", "series", "mean place", "mean points", "first places", "bad turns", "program ends");
+    const auto order = LeaderboardOrder(standings);
+    const auto open = OpenRunOfPlace(SettledBorders(RatingsOf(standings), order, z));
     int rank = 0;
-    for (int e : LeaderboardOrder(standings)) {
+    for (int e : order) {
         const TStanding& s = standings[static_cast<std::size_t>(e)];
         const TEntrant& en = entrants[static_cast<std::size_t>(e)];
         // A compiled bot has no bad turns and no program to end.
         const bool program = en.Bot.empty();
-        fmt::format_to(std::back_inserter(out), "{:>4}  {:<{}}{:>9.2f} +- {:>5.2f}{:>11.2f}{:>8}{:>12}{:>13}{:>14}{:>11}{:>14}\n", ++rank,
+        const std::string& run = open[static_cast<std::size_t>(rank)];
+        fmt::format_to(std::back_inserter(out), "{:>4}  {:<{}}{:>9.2f} +- {:>5.2f}{:>11.2f}{:>8}{:>12}{:>13}{:>14}{:>11}{:>14}{}\n", ++rank,
                        en.Name, nameWidth, s.Rating.Mu, s.Rating.Sigma, s.Rating.Conservative(), s.Series,
                        s.Series ? fmt::format("{:.2f}", s.MeanPlace()) : "-", s.Series ? fmt::format("{:.1f}", s.MeanPoints()) : "-",
-                       s.Firsts, program ? fmt::to_string(s.BadTurns) : "-", program ? fmt::to_string(s.ProgramEnds) : "-");
+                       s.Firsts, program ? fmt::to_string(s.BadTurns) : "-", program ? fmt::to_string(s.ProgramEnds) : "-",
+                       run.empty() ? "" : "  " + run + " not separated");
     }
+    for (const auto& run : open)
+        if (!run.empty()) {
+            out += fmt::format("order: \"not separated\" marks places whose ratings are not {:.2f} deviations of their difference apart: "
+                               "their order is not settled.\n", z);
+            break;
+        }
     return out;
+}
+
+std::string RatedLine(int rated, int k, bool confident, bool interrupted, const std::vector<bool>& settled)
+{
+    std::string line = fmt::format("{} series rated", rated);
+    if (k <= 0 || (interrupted && !confident)) return line + ".\n";
+    if (!confident) return line + fmt::format(", the top {} NOT yet separated from the rest with 95 % confidence.\n", k);
+    line += fmt::format(", the top {} separated from the rest with 95 % confidence", k);
+    if (k == 1) return line + ".\n";
+    const auto open = OpenRuns(std::vector<bool>(settled.begin(), settled.begin() + std::min<long>(k - 1, static_cast<long>(settled.size()))));
+    if (open.empty()) return line + "; within them every place is settled too.\n";
+    std::string runs;
+    for (std::size_t i = 0; i < open.size(); ++i) runs += (i == 0 ? "" : i + 1 == open.size() ? " and " : ", ") + open[i];
+    return line + "; within them places " + runs + " are not separated (their order is not settled).\n";
+}
+
+std::string FaultLines(const std::vector<TEntrant>& entrants, const std::vector<TStanding>& standings)
+{
+    std::string text;
+    for (int e : LeaderboardOrder(standings)) {
+        const TStanding& s = standings[static_cast<std::size_t>(e)];
+        const TEntrant& en = entrants[static_cast<std::size_t>(e)];
+        if (!en.Bot.empty()) continue;
+        // A program that sends no name plays under its command (OutsidePlayer).
+        const bool nameless = !s.SentName.empty() && s.SentName == CleanName(en.Command);
+        if (!s.FirstFault && !nameless) continue;
+        const std::string who = en.Name + (nameless ? " (never sent its name)" : "");
+        if (!s.FirstFault) {
+            fmt::format_to(std::back_inserter(text), "{}: no faults in {} series\n", who, s.Series);
+            continue;
+        }
+        const TFirstFault& first = *s.FirstFault;
+        const TSeatFault& f = first.Fault;
+        const std::string where =
+            !f.Ended         ? fmt::format("game {}, turn {}, no valid answer in time", f.FirstBadGame, f.FirstBadTurn)
+            : f.EndGame == 0 ? fmt::format("at its start, the program ended: {}", f.Ending)
+                             : fmt::format("game {}, turn {}, the program ended: {}", f.EndGame, f.EndTurn, f.Ending);
+        fmt::format_to(std::back_inserter(text), "{}: faults in {} of {} series, the program ended in {}; first: series {} (seed {}), {}\n",
+                       who, s.FaultySeries, s.Series, s.ProgramEnds, first.Series, first.Seed, where);
+    }
+    return text;
 }
 
 std::string LeagueProgressLine(int done, int planned, bool exact, double seconds, const std::vector<std::string>& top, int width)
@@ -49,7 +104,7 @@ std::string LeagueProgressLine(int done, int planned, bool exact, double seconds
 }
 
 std::string LeagueJson(const std::vector<TEntrant>& entrants, const TLeague& league, std::uint64_t seed, int games,
-                       bool interrupted, double seconds, double leagueSeconds)
+                       bool interrupted, double seconds, double leagueSeconds, bool replays)
 {
     ordered_json doc;
     doc["program"] = "arena-league";
@@ -58,9 +113,12 @@ std::string LeagueJson(const std::vector<TEntrant>& entrants, const TLeague& lea
     doc["series"] = league.Rated();
     doc["confident"] = league.Confident();
     doc["interrupted"] = interrupted;
+    doc["interval_z"] = league.Z();
     ordered_json board = ordered_json::array();
     int rank = 0;
-    for (int e : LeaderboardOrder(league.Standings())) {
+    const auto order = LeaderboardOrder(league.Standings());
+    const auto open = OpenRunOfPlace(SettledBorders(RatingsOf(league.Standings()), order, league.Z()));
+    for (int e : order) {
         const TStanding& s = league.Standings()[static_cast<std::size_t>(e)];
         const TEntrant& en = entrants[static_cast<std::size_t>(e)];
         ordered_json row;
@@ -76,6 +134,10 @@ std::string LeagueJson(const std::vector<TEntrant>& entrants, const TLeague& lea
         row["first_places"] = s.Firsts;
         row["bad_turns"] = en.Bot.empty() ? ordered_json(s.BadTurns) : ordered_json();
         row["program_ends"] = en.Bot.empty() ? ordered_json(s.ProgramEnds) : ordered_json();
+        row["faulty_series"] = en.Bot.empty() ? ordered_json(s.FaultySeries) : ordered_json();
+        row["sent_name"] = en.Bot.empty() && !s.SentName.empty() ? ordered_json(s.SentName) : ordered_json();
+        const std::string& run = open[static_cast<std::size_t>(rank - 1)];
+        row["not_separated"] = run.empty() ? ordered_json() : ordered_json(run);
         board.push_back(row);
     }
     doc["leaderboard"] = board;
@@ -87,10 +149,21 @@ std::string LeagueJson(const std::vector<TEntrant>& entrants, const TLeague& lea
         ordered_json names = ordered_json::array();
         for (int e : league.LineUp(o.Index)) names.push_back(entrants[static_cast<std::size_t>(e)].Name);
         row["seats"] = names;
+        if (replays) row["replay"] = ReplayName(o.Index, o.Seed);
         if (o.Failed) row["failed"] = o.Failure;
         else {
             const auto points = o.Points(); // seats 1 to 4: the hunters' seats are no entrant's
             row["points"] = std::vector<long>(points.begin(), points.begin() + static_cast<long>(std::min<std::size_t>(4, points.size())));
+            // The names the seats played under, and per seat its bad turns (null: a compiled bot).
+            row["names"] = std::vector<std::string>(o.Names.begin(), o.Names.begin() + static_cast<long>(std::min<std::size_t>(4, o.Names.size())));
+            ordered_json bad = ordered_json::array();
+            for (std::size_t s = 0; s < 4; ++s)
+                bad.push_back(s < o.BadTurns.size() && o.BadTurns[s] >= 0 ? ordered_json(o.BadTurns[s]) : ordered_json());
+            row["bad_turns"] = bad;
+            ordered_json faults = ordered_json::array();
+            for (const TSeatFault& f : o.Faults)
+                if (f.Seat >= 1 && f.Seat <= 4) faults.push_back(FaultJson(f));
+            row["faults"] = faults;
         }
         played.push_back(row);
     }

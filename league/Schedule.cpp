@@ -1,6 +1,7 @@
 #include "league/Schedule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <set>
@@ -150,16 +151,17 @@ void TScheduleCounts::Add(const TLineUp& l)
     }
 }
 
-bool TopSeparated(const std::vector<TRating>& ratings, const std::vector<int>& order, int k)
+bool TopSeparated(const std::vector<TRating>& ratings, const std::vector<int>& order, int k, double z)
 {
-    if (k <= 0 || k >= static_cast<int>(order.size())) return true;
-    double lowTop = std::numeric_limits<double>::max(), highRest = std::numeric_limits<double>::lowest();
-    for (int i = 0; i < static_cast<int>(order.size()); ++i) {
-        const TRating& r = ratings[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
-        if (i < k) lowTop = std::min(lowTop, r.Mu - Z95 * r.Sigma);
-        else highRest = std::max(highRest, r.Mu + Z95 * r.Sigma);
-    }
-    return lowTop > highRest;
+    const int n = static_cast<int>(order.size());
+    if (k <= 0 || k >= n) return true;
+    for (int i = 0; i < k; ++i)
+        for (int j = k; j < n; ++j) {
+            const TRating& a = ratings[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
+            const TRating& b = ratings[static_cast<std::size_t>(order[static_cast<std::size_t>(j)])];
+            if (a.Mu - b.Mu <= z * std::sqrt(a.Sigma * a.Sigma + b.Sigma * b.Sigma)) return false;
+        }
+    return true;
 }
 
 TLineUp SeatFour(const TSeatNeeds& needs, const std::array<int, 4>& chosen, const TScheduleCounts& counts)
@@ -188,15 +190,15 @@ TLineUp SeatFour(const TSeatNeeds& needs, const std::array<int, 4>& chosen, cons
 }
 
 TLineUp AdaptiveLineUp(const TSeatNeeds& needs, const std::vector<TRating>& ratings, const std::vector<int>& order, int k,
-                       const std::vector<int>& pending, const TScheduleCounts& counts)
+                       const std::vector<int>& pending, const TScheduleCounts& counts, double z)
 {
     const int n = static_cast<int>(order.size());
     k = std::clamp(k, 1, n - 1);
     double lowTop = std::numeric_limits<double>::max(), highRest = std::numeric_limits<double>::lowest();
     for (int i = 0; i < n; ++i) {
         const TRating& r = ratings[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
-        if (i < k) lowTop = std::min(lowTop, r.Mu - Z95 * r.Sigma);
-        else highRest = std::max(highRest, r.Mu + Z95 * r.Sigma);
+        if (i < k) lowTop = std::min(lowTop, r.Mu - z * r.Sigma);
+        else highRest = std::max(highRest, r.Mu + z * r.Sigma);
     }
     // The border between place k and k + 1.
     const TRating& kth = ratings[static_cast<std::size_t>(order[static_cast<std::size_t>(k - 1)])];
@@ -212,7 +214,7 @@ TLineUp AdaptiveLineUp(const TSeatNeeds& needs, const std::vector<TRating>& rati
         const TRating& r = ratings[static_cast<std::size_t>(e)];
         // How far its interval reaches across the border: the top k must end above every
         // other entrant's interval and the rest below every top one's.
-        const double overlap = i < k ? highRest - (r.Mu - Z95 * r.Sigma) : r.Mu + Z95 * r.Sigma - lowTop;
+        const double overlap = i < k ? highRest - (r.Mu - z * r.Sigma) : r.Mu + z * r.Sigma - lowTop;
         // An open entrant's priority is that overlap times its deviation: what holds the
         // league up, and how much a series can still narrow it. A settled one is only a
         // sparring partner, the nearer to the border the better.

@@ -41,16 +41,18 @@ struct TScheduleCounts {
 // The 95 % interval of a rating: mu +- Z95 sigma.
 constexpr double Z95 = 1.959964;
 
-// Whether the first k of the ordered entrants are separated from the rest: every 95 %
-// interval of the top k lies wholly above every interval of the rest.
-bool TopSeparated(const std::vector<TRating>& ratings, const std::vector<int>& order, int k);
+// Whether the first k of the ordered entrants are separated from the rest: every one of the
+// top k is above every one of the rest by more than z deviations of the difference of their
+// beliefs, mu_a - mu_b > z sqrt(sigma_a^2 + sigma_b^2).
+bool TopSeparated(const std::vector<TRating>& ratings, const std::vector<int>& order, int k, double z = Z95);
 
 // The next line-up of the adaptive schedule: the four entrants whose ratings are the most
 // open around place k (their intervals overlap the border between the top k and the rest,
 // the widest first), each entrant in the seat it played least. pending counts series that
-// are scheduled and not yet rated, so that they are not chosen again and again.
+// are scheduled and not yet rated, so that they are not chosen again and again. The
+// intervals are mu +- z sigma.
 TLineUp AdaptiveLineUp(const TSeatNeeds& needs, const std::vector<TRating>& ratings, const std::vector<int>& order, int k,
-                       const std::vector<int>& pending, const TScheduleCounts& counts);
+                       const std::vector<int>& pending, const TScheduleCounts& counts, double z = Z95);
 
 // The best seating of four chosen entrants: bound entrants in their seats, every other in the
 // seats it played least (and its next choice).

@@ -23,6 +23,8 @@ std::vector<std::string> TaskCommand(const TLeagueOptions& o, const std::string&
                                       "--hang-ms", std::to_string(limits.HangMs)};
     if (!o.Outside.Sandboxed) words.push_back("--no-sandbox");
     if (!o.SeatDirs.empty()) words.insert(words.end(), {"--seat-dirs", o.SeatDirs});
+    // The tasks write the replays themselves: the folder must be shared, as the journal's is.
+    if (!o.Replays.empty()) words.insert(words.end(), {"--replays", o.Replays});
     return words;
 }
 

@@ -31,6 +31,12 @@ void ApplyOutcome(std::vector<TStanding>& standings, const TLineUp& lineUp, cons
         st.Firsts += place[static_cast<std::size_t>(s)] == 1;
         if (const int bad = SeatCount(o.BadTurns, s, -1); bad > 0) st.BadTurns += bad;
         st.ProgramEnds += SeatCount(o.Ended, s, 0) != 0;
+        for (const TSeatFault& f : o.Faults) {
+            if (f.Seat != s + 1) continue;
+            ++st.FaultySeries;
+            if (!st.FirstFault) st.FirstFault = TFirstFault{o.Index, o.Seed, f};
+        }
+        if (st.SentName.empty() && s < static_cast<int>(o.Names.size())) st.SentName = o.Names[static_cast<std::size_t>(s)];
     }
 }
 

@@ -1,11 +1,20 @@
 #pragma once
 // What the league knows of every entrant: its rating and the plain counts of its series.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/SeriesResult.h"
 #include "league/Rating.h"
 #include "league/Schedule.h"
+
+// Where an entrant's program first went wrong: the series, and the fault of its seat there.
+struct TFirstFault {
+    int Series = 0;
+    std::uint64_t Seed = 0;
+    TSeatFault Fault;
+};
 
 struct TStanding {
     TRating Rating;
@@ -15,6 +24,9 @@ struct TStanding {
     int Firsts = 0;      // first places, shared ones included
     long BadTurns = 0;   // turns its program answered 0 for want of a valid answer in time
     int ProgramEnds = 0; // series in which its program ended before the series did
+    int FaultySeries = 0; // series with a bad turn or a program end
+    std::optional<TFirstFault> FirstFault;
+    std::string SentName; // the name its seat had in its first series; empty: not known
 
     double MeanPlace() const { return Series ? static_cast<double>(PlaceSum) / Series : 0; }
     double MeanPoints() const { return Series ? static_cast<double>(PointsSum) / Series : 0; }

@@ -1,5 +1,6 @@
 // Runs the real arena-league as an organiser does: an entrants file, a shell, files out.
-// Bad files, a league of known order, a killed run resumed, a hostile entrant, Ctrl-C.
+// Bad files, a league of known order, a killed run resumed, a hostile entrant, faulty
+// programs with their replays, Ctrl-C.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <poll.h>
 #include <pty.h>
 #include <sys/prctl.h>
@@ -194,7 +196,7 @@ TEST_F(LeagueRun, AKnownOrderIsRankedInThatOrderAndRepeatsWithTheSeed)
     EXPECT_TRUE(first["confident"]) << one.Out;
     EXPECT_LT(first["series"], 60);
     EXPECT_EQ(first["leaderboard"][0]["name"], "Zentrax");
-    EXPECT_NE(one.Out.find(" series rated, the top 1 separated with 95 % confidence.\n"), std::string::npos) << one.Out;
+    EXPECT_NE(one.Out.find(" series rated, the top 1 separated from the rest with 95 % confidence.\n"), std::string::npos) << one.Out;
     EXPECT_EQ(Json("two.json")["played"], first["played"]);
     EXPECT_EQ(Json("two.json")["leaderboard"], first["leaderboard"]);
 }
@@ -280,6 +282,69 @@ TEST_F(LeagueRun, AHostileEntrantChangesNothingForTheOthers)
         for (auto& row : (*doc)["leaderboard"]) row.erase("entrant"); // the command differs, nothing else may
     EXPECT_EQ(b["leaderboard"], a["leaderboard"]);
     EXPECT_EQ(Survivors(DescendantsOf(getpid())), std::vector<std::string>{});
+}
+
+// A program that crashes in every series and one that never even sends its name: every series
+// leaves its replay, named in its row of the JSON; the rows say each seat's bad turns and
+// faults, and the lines under the leaderboard who went wrong, how often, and where first.
+TEST_F(LeagueRun, FaultyProgramsAreReportedAndEverySeriesLeavesItsReplay)
+{
+    Write("faulty.txt", BuiltIns + "Crash = " + Built("tests/hostile") + " crash\nMute = /bin/false\n");
+    const TRun run = League("faulty.txt --seed 7 --rounds 1 --games 2 --jobs 2 --replays reps --json f.json --plot-history h.svg" + Limits);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const auto doc = Json("f.json");
+    ASSERT_EQ(doc["played"].size(), 6u);
+    std::set<std::string> replays;
+    for (const auto& row : doc["played"]) {
+        const std::string file = row["replay"];
+        EXPECT_EQ(file, "series-" + std::to_string(row["series"].get<int>()) + "-seed-" + std::to_string(row["seed"].get<std::uint64_t>()) + ".arp");
+        EXPECT_TRUE(fs::is_regular_file(dir / "reps" / file)) << file;
+        replays.insert(file);
+        std::set<std::string> faulty;
+        for (const auto& f : row["faults"]) {
+            const std::string who = row["seats"][f["seat"].get<int>() - 1];
+            faulty.insert(who);
+            EXPECT_TRUE(f["ended"]) << f;
+            if (who == "Crash") {
+                EXPECT_EQ(f["end_game"], 2) << f;
+                EXPECT_EQ(f["end_turn"], 5) << f;
+                EXPECT_EQ(f["ending"].get<std::string>().rfind("SIGSEGV", 0), 0u) << f;
+            } else {
+                EXPECT_EQ(f["end_game"], 0) << f; // before the first game
+                EXPECT_EQ(f["ending"], "exit status 1") << f;
+            }
+        }
+        for (int s = 0; s < 4; ++s) {
+            const std::string who = row["seats"][s];
+            const bool program = who == "Crash" || who == "Mute";
+            EXPECT_EQ(row["bad_turns"][s].is_number(), program) << row;
+            EXPECT_EQ(faulty.count(who) == 1, program) << row;
+        }
+    }
+    EXPECT_EQ(replays.size(), 6u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "reps"), fs::directory_iterator()), 6);
+    static const std::regex crash("\nCrash: faults in 4 of 4 series, the program ended in 4; first: series [0-9] \\(seed [0-9]+\\), "
+                                  "game 2, turn 5, the program ended: SIGSEGV[^\n]*\n");
+    static const std::regex mute("\nMute \\(never sent its name\\): faults in 4 of 4 series, the program ended in 4; first: "
+                                 "series [0-9] \\(seed [0-9]+\\), at its start, the program ended: exit status 1\n");
+    EXPECT_TRUE(std::regex_search(run.Out, crash)) << run.Out;
+    EXPECT_TRUE(std::regex_search(run.Out, mute)) << run.Out;
+    for (const auto& row : doc["leaderboard"]) {
+        if (row["name"] == "Mute") EXPECT_EQ(row["sent_name"], "/bin/false");
+        if (row["name"] == "Crash") EXPECT_EQ(row["faulty_series"], 4);
+    }
+    const std::string history = ReadTextFile(dir / "h.svg");
+    EXPECT_NE(history.find(". Crash</text>"), std::string::npos);
+    EXPECT_EQ(std::count(history.begin(), history.end(), '\n') > 6, true);
+
+    // Resumed from its journal, the league reports the same faults and series.
+    const std::string args = "faulty.txt --seed 7 --rounds 1 --games 2 --jobs 2 --journal j.txt" + Limits;
+    ASSERT_EQ(League(args + " --json a.json").Status, 0);
+    const TRun resumed = League(args + " --resume --json b.json", "-resumed");
+    ASSERT_EQ(resumed.Status, 0) << resumed.Err;
+    EXPECT_EQ(Json("b.json")["played"], Json("a.json")["played"]);
+    EXPECT_EQ(Json("b.json")["leaderboard"], Json("a.json")["leaderboard"]);
+    EXPECT_TRUE(std::regex_search(resumed.Out, mute)) << resumed.Out;
 }
 
 // On a terminal: a progress line, and Ctrl-C stops the workers, prints the leaderboard of the
