@@ -331,6 +331,8 @@ std::string RunToJson(const TRunHeader& header, const std::vector<TSeriesResult>
         head["method"] = MethodName(comparison->Method);
         head["shared_seeds"] = comparison->SharedSeeds;
         head["identical"] = comparison->Identical();
+        head["series"] = comparison->Series; // finished here
+        head["earlier_series"] = comparison->EarlierSeries;
         head["notes"] = comparison->Notes;
         std::vector<ordered_json> changes;
         for (std::size_t i = 0; i < comparison->Seats.size() && i < summary.Seats.size(); ++i)

@@ -3,7 +3,6 @@
 // And the script's answer to a command line it does not know.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +60,21 @@ std::string StepWith(const std::vector<std::string>& steps, const std::string& w
     return "";
 }
 
+// The processes whose command line or environment name the folder (munged is given its
+// socket there, the Slurm daemons find their slurm.conf there), as "pid: command" lines.
+std::string DaemonsOf(const fs::path& folder)
+{
+    std::string found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == std::to_string(getpid())) continue;
+        const std::string command = ReadTextFile(entry.path() / "cmdline");
+        if ((command + ReadTextFile(entry.path() / "environ")).find(folder.string() + "/") != std::string::npos)
+            found += pid + ": " + command.substr(0, command.find('\0')) + "\n";
+    }
+    return found;
+}
+
 bool Installed(const fs::path& folder)
 {
     return Shell("for p in munged slurmctld slurmd sinfo srun sbatch; do command -v $p || exit 1; done", folder).Status == 0;
@@ -104,6 +118,7 @@ TEST_F(ClusterPage, TheStepsAsTypedStartUseAndStopACluster)
     const std::string evaluated = StepWith(steps, "local-cluster.sh env ");
     const std::size_t from = evaluated.find("$(");
     const TShell env = Shell(evaluated.substr(from + 2, evaluated.rfind(")") - from - 2), dir_);
+    const std::string left = DaemonsOf(dir_ / "arena-cluster");
     Shell(stop, dir_);
 
     EXPECT_EQ(run.Status, 0) << typed << run.Out;
@@ -122,12 +137,8 @@ TEST_F(ClusterPage, TheStepsAsTypedStartUseAndStopACluster)
     // env prints the line the page evaluates, with the folder in full.
     EXPECT_EQ(env.Status, 0) << env.Out;
     EXPECT_EQ(env.Out, "export SLURM_CONF=" + (dir_ / "arena-cluster/slurm.conf").string() + "\n");
-    // Stopped: no daemon of the folder runs on.
-    for (const char* daemon : {"munged", "slurmctld", "slurmd"}) {
-        const std::string pid = ReadTextFile(dir_ / "arena-cluster" / (std::string(daemon) + ".pid"));
-        ASSERT_FALSE(pid.empty()) << daemon << " left no pid file";
-        EXPECT_NE(kill(std::stoi(pid), 0), 0) << daemon << " still runs";
-    }
+    // Stopped by the page's last line: none of the folder's daemons ran on.
+    if (run.Status == 0) EXPECT_EQ(left, "");
 }
 
 TEST_F(ClusterPage, ACommandLineItDoesNotKnowGetsTheUsage)
