@@ -138,7 +138,9 @@ TEST_F(ClusterPage, TheStepsAsTypedStartUseAndStopACluster)
     EXPECT_EQ(env.Status, 0) << env.Out;
     EXPECT_EQ(env.Out, "export SLURM_CONF=" + (dir_ / "arena-cluster/slurm.conf").string() + "\n");
     // Stopped by the page's last line: none of the folder's daemons ran on.
-    if (run.Status == 0) EXPECT_EQ(left, "");
+    if (run.Status == 0) {
+        EXPECT_EQ(left, "");
+    }
 }
 
 TEST_F(ClusterPage, ACommandLineItDoesNotKnowGetsTheUsage)

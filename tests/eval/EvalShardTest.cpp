@@ -130,7 +130,9 @@ TEST_F(EvalShards, CompareMatchesSeatsByNumberAndRefusesWhatCannotBeCompared)
         const TRun run = Eval("--series 2 --seed 50 " + c.Args + " --compare before.json");
         EXPECT_EQ(run.Status, c.Status) << c.Args << run.Err;
         EXPECT_NE((c.Status == 2 ? run.Err : run.Out).find(c.Said), std::string::npos) << c.Args << ": " << run.Out << run.Err;
-        if (c.Status == 2) EXPECT_EQ(run.Out, "") << c.Args;
+        if (c.Status == 2) {
+            EXPECT_EQ(run.Out, "") << c.Args;
+        }
     }
 }
 
