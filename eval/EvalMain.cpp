@@ -89,10 +89,10 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
         problem = hooks.TakeNamedSeats(options.Outside);
         if (!problem.empty()) return Refuse(problem);
     }
-    // A comparison with a run of other games, or where other seats were programs, says
-    // more about that than about the bot.
-    if (before && !options.Force)
-        if (const std::string why = CheckComparable(*before, options); !why.empty()) return Refuse(why);
+    // A comparison with a run of other games says more about that than about the bot.
+    TComparable comparable;
+    if (before) comparable = CheckComparable(*before, options);
+    if (!comparable.Refusal.empty() && !options.Force) return Refuse(comparable.Refusal);
     if (!CheckSeatPrograms("arena-eval", options.Outside, options.Outside.Any(), problem)) return Refuse(problem);
     std::optional<TTempFolder> seatFolder; // a temporary home for the seat folders
     if (options.Outside.Any() && options.SeatDirs.empty()) {
@@ -163,12 +163,14 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
                                   options.Games, options.Hunters, finished);
     const TSummary summary = Summarise(finished, options.Games);
     std::optional<TSummary> earlier;
-    std::vector<TSeatChange> changes;
+    std::optional<TComparison> comparison;
     if (before) {
         earlier = Summarise(before->Series, before->Games);
-        changes = CompareRuns(summary, *earlier);
+        comparison = CompareRuns(summary, *earlier);
+        comparison->Earlier = options.Compare;
+        comparison->Notes = comparable.Notes;
     }
-    std::fputs(ReportText(facts, summary, changes).c_str(), stdout);
+    std::fputs(ReportText(facts, summary, comparison).c_str(), stdout);
     for (const auto& r : facts.Failed)
         if (const std::string command = ReplayCommand(r, options.Replays, std::vector<std::string>(argv + 1, argv + argc)); !command.empty())
             std::printf("Seed %llu, to see it: %s\n", static_cast<unsigned long long>(r.Seed), command.c_str());
@@ -179,7 +181,7 @@ int EvalMain(int argc, char** argv, const TEvalHooks& hooks)
 
     bool written = true;
     const TRunHeader header{first, options.Series, outcome.Interrupted, outcome.Stopped, SettingsJson(options, seatsGiven)};
-    if (!options.Json.empty()) written &= WriteOutput(options.Json, RunToJson(header, outcome.Series, summary));
+    if (!options.Json.empty()) written &= WriteOutput(options.Json, RunToJson(header, outcome.Series, summary, comparison ? &*comparison : nullptr));
     if (!options.Plot.empty())
         written &= WriteOutput(options.Plot, PlotSvg(summary, earlier ? &*earlier : nullptr, options.Hunters));
     if (logFolder) {

@@ -73,6 +73,21 @@ ordered_json SeatSummary(const TSeatSummary& s)
     return o;
 }
 
+ordered_json ChangeJson(const TSeatSummary& seat, const TSeatChange& c)
+{
+    ordered_json o;
+    o["seat"] = seat.Seat;
+    if (!c.Matched) {
+        o["new"] = true;
+        return o;
+    }
+    o["name_before"] = c.OldName;
+    o["change"] = c.Change.Value;
+    o["interval"] = c.Identical ? ordered_json() : Interval(c.Change.Interval);
+    o["identical"] = c.Identical;
+    return o;
+}
+
 // Items of an array, each on its own line at the given indent.
 template <typename Items> std::string Lines(const Items& items, const std::string& indent)
 {
@@ -275,7 +290,8 @@ std::string RunToJson(const std::vector<TSeriesResult>& series, const TSummary& 
     return RunToJson(header, series, summary);
 }
 
-std::string RunToJson(const TRunHeader& header, const std::vector<TSeriesResult>& series, const TSummary& summary)
+std::string RunToJson(const TRunHeader& header, const std::vector<TSeriesResult>& series, const TSummary& summary,
+                      const TComparison* comparison)
 {
     const bool interrupted = header.Interrupted;
     std::vector<ordered_json> seats, rows, summaries;
@@ -308,7 +324,24 @@ std::string RunToJson(const TRunHeader& header, const std::vector<TSeriesResult>
         best["significant"] = l.Difference.Interval && l.Difference.Interval->ExcludesZero();
         out += ",\n    \"best\": " + best.dump();
     }
-    out += "\n  }\n}\n";
+    out += "\n  }";
+    if (comparison) {
+        ordered_json head;
+        head["earlier"] = comparison->Earlier;
+        head["method"] = MethodName(comparison->Method);
+        head["shared_seeds"] = comparison->SharedSeeds;
+        head["identical"] = comparison->Identical();
+        head["series"] = comparison->Series; // finished here
+        head["earlier_series"] = comparison->EarlierSeries;
+        head["notes"] = comparison->Notes;
+        std::vector<ordered_json> changes;
+        for (std::size_t i = 0; i < comparison->Seats.size() && i < summary.Seats.size(); ++i)
+            changes.push_back(ChangeJson(summary.Seats[i], comparison->Seats[i]));
+        std::string fields = head.dump();
+        fields.pop_back(); // the seats follow, one a line
+        out += ",\n  \"compare\": " + fields + ",\n    \"seats\": " + Lines(changes, "      ") + "\n  }";
+    }
+    out += "\n}\n";
     return out;
 }
 

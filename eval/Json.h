@@ -8,6 +8,7 @@
 
 #include "eval/Options.h"
 #include "batch/SeriesResult.h"
+#include "eval/Change.h"
 #include "eval/Summary.h"
 
 std::string RunToJson(const std::vector<TSeriesResult>& series, const TSummary& summary, bool interrupted);
@@ -28,8 +29,10 @@ struct TRunHeader {
 // of the registration order) and everything else that changes what a series plays.
 std::string SettingsJson(const TEvalOptions& options, const std::vector<std::string>& seats);
 
-// The whole record: the header, every series with all it reported, and the summary.
-std::string RunToJson(const TRunHeader& header, const std::vector<TSeriesResult>& series, const TSummary& summary);
+// The whole record: the header, every series with all it reported, the summary, and with
+// --compare the change of every seat and how it was measured.
+std::string RunToJson(const TRunHeader& header, const std::vector<TSeriesResult>& series, const TSummary& summary,
+                      const TComparison* comparison = nullptr);
 
 struct TRunRecord {
     int Games = 0;

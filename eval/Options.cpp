@@ -52,7 +52,7 @@ TCommandLine CommandLine(TEvalOptions& o)
                WholeNumber("--end-ms", 1, MostMs, o.Outside.Limits.EndMs));
     line.Value("--seat-logs", "DIR", "keep each --seat program's standard error as DIR/SEED-seat-N.txt", FileName("--seat-logs", o.SeatLogs));
     line.Flag("--strict", "stop at the first bad turn or program end of a --seat program and name it", [&o] { o.Strict = true; });
-    line.Flag("--force", "--compare even with a run of other games per series or other kinds of seats", [&o] { o.Force = true; });
+    line.Flag("--force", "--compare even with a run of other games per series", [&o] { o.Force = true; });
     line.Flag("--hunters", "show the hunters (seats 5 to 8) in the table and the chart", [&o] { o.Hunters = true; });
     line.Value("--shard", "K/N", "play only the K-th of N even parts of the seeds (needs --seed; see --merge)",
                [&o](const std::string& v) -> TWrong {

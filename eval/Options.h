@@ -22,7 +22,7 @@ struct TEvalOptions {
     std::string Replays;    // one replay file per series goes here; empty: none
     std::string SeatLogs;   // each seat program's standard error as DIR/<seed>-seat-<n>.txt; empty: relayed
     bool Strict = false;    // stop the run at the first bad turn or program end
-    bool Force = false;     // --compare even runs that differ in games or kinds of seats
+    bool Force = false;     // --compare even runs of other games per series
     bool Hunters = false;   // show the hunters' rows in the table and chart
     int ShardIndex = 0;     // --shard K/N: K (1..N); 0: the whole range
     int ShardCount = 0;

@@ -39,9 +39,13 @@ const std::vector<TColumn> CompareColumns = {
     {"change", 8,
      [](const TSeatSummary&, const TSeatChange* c) { return c->Matched ? Signed(c->Change.Value, 1) : std::string("new"); }},
     {"95 % interval", 18,
-     [](const TSeatSummary&, const TSeatChange* c) { return c->Matched ? Range(c->Change.Interval) : std::string("-"); }},
+     [](const TSeatSummary&, const TSeatChange* c) {
+         return c->Matched && !c->Identical ? Range(c->Change.Interval) : std::string("-");
+     }},
     {"", -12,
      [](const TSeatSummary&, const TSeatChange* c) {
+         // No interval to give: the same points, seed by seed.
+         if (c->Matched && c->Identical) return std::string("identical in every series");
          if (!c->Matched || !c->Change.Interval) return std::string();
          if (!c->Change.Interval->ExcludesZero()) return std::string("could be luck");
          return std::string(c->Change.Value > 0 ? "better" : "worse");
@@ -136,7 +140,31 @@ std::string BestLine(const TSummary& summary)
     return line + (i->ExcludesZero() ? "significant at 95 %.\n" : "not significant at 95 % (could be luck: play more series).\n");
 }
 
-std::string ReportText(const TRunFacts& facts, const TSummary& summary, const std::vector<TSeatChange>& changes)
+std::string ComparisonText(const TSummary& summary, const TComparison& comparison)
+{
+    std::string text;
+    auto out = std::back_inserter(text);
+    const std::size_t shared = comparison.SharedSeeds;
+    if (comparison.Method == TChangeMethod::Paired) {
+        fmt::format_to(out, "change: points against the earlier run seed by seed, paired over the {} seeds both played", shared);
+        if (shared < comparison.Series || shared < comparison.EarlierSeries)
+            fmt::format_to(out, " (of {} here and {} there)", comparison.Series, comparison.EarlierSeries);
+        text += ", with the 95 % interval of the mean difference.\n";
+        if (comparison.Identical()) fmt::format_to(out, "The runs are identical in every one of the {} series both played.\n", shared);
+    } else {
+        fmt::format_to(out, "change: mean points against the earlier run, with Welch's 95 % interval: the runs share {}, so "
+                            "their series are not paired.\n",
+                       shared == 0 ? "no seed" : "only one seed");
+    }
+    for (std::size_t i = 0; i < comparison.Seats.size() && i < summary.Seats.size(); ++i)
+        if (comparison.Seats[i].Matched && comparison.Seats[i].OldName != summary.Seats[i].Name)
+            fmt::format_to(out, "seat {} was renamed: {} \u2192 {}\n", summary.Seats[i].Seat, comparison.Seats[i].OldName,
+                           summary.Seats[i].Name);
+    for (const auto& note : comparison.Notes) text += note + "\n";
+    return text;
+}
+
+std::string ReportText(const TRunFacts& facts, const TSummary& summary, const std::optional<TComparison>& comparison)
 {
     std::string text;
     auto out = std::back_inserter(text);
@@ -154,7 +182,7 @@ std::string ReportText(const TRunFacts& facts, const TSummary& summary, const st
     bool outside = false;
     for (const auto& seat : summary.Seats) outside = outside || seat.BadTurns.has_value();
     if (outside) columns.push_back(&BadTurnsColumn);
-    if (!changes.empty())
+    if (comparison)
         for (const auto& c : CompareColumns) columns.push_back(&c);
     text += Row(columns, nullptr, nullptr);
     bool hidden = false;
@@ -164,15 +192,12 @@ std::string ReportText(const TRunFacts& facts, const TSummary& summary, const st
             hidden = true;
             continue;
         }
-        text += Row(columns, &summary.Seats[i], changes.empty() ? nullptr : &changes[i]);
+        text += Row(columns, &summary.Seats[i], comparison ? &comparison->Seats[i] : nullptr);
     }
     if (hidden) text += "(hunters, seats 5 to 8, not shown: --hunters shows them)\n";
     if (outside)
         text += "bad turns: turns an outside program answered 0 for want of a valid answer in time, all series.\n";
-    if (!changes.empty()) text += "change: mean points against the earlier run, with Welch's 95 % interval.\n";
-    for (std::size_t i = 0; i < changes.size() && i < summary.Seats.size(); ++i)
-        if (changes[i].Matched && changes[i].OldName != summary.Seats[i].Name)
-            fmt::format_to(out, "seat {} was renamed: {} \u2192 {}\n", summary.Seats[i].Seat, changes[i].OldName, summary.Seats[i].Name);
+    if (comparison) text += ComparisonText(summary, *comparison);
     text += FaultText(facts.All, summary);
     return text + BestLine(summary);
 }

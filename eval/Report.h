@@ -2,10 +2,12 @@
 // The text report at the end of a run: what was played, failures, the table per seat and
 // the line naming the best contestant.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/SeriesResult.h"
+#include "eval/Change.h"
 #include "eval/Summary.h"
 
 struct TRunFacts {
@@ -28,8 +30,11 @@ std::string FaultText(const std::vector<TSeriesResult>& series, const TSummary& 
 // The text cut to width columns with an ellipsis at the end when it is longer.
 std::string Shortened(const std::string& text, std::size_t width);
 
-// changes: one per seat from CompareRuns, or empty without --compare.
-std::string ReportText(const TRunFacts& facts, const TSummary& summary, const std::vector<TSeatChange>& changes);
+// comparison: from CompareRuns, or nothing without --compare.
+std::string ReportText(const TRunFacts& facts, const TSummary& summary, const std::optional<TComparison>& comparison);
+
+// The lines under the table of a comparison: how the change was measured, renamed seats, notes.
+std::string ComparisonText(const TSummary& summary, const TComparison& comparison);
 
 // "Best contestant: ..." with whether its lead over the second is significant at 95 %.
 std::string BestLine(const TSummary& summary);

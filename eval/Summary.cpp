@@ -42,6 +42,7 @@ TSummary Summarise(const std::vector<TSeriesResult>& finished, int games)
     for (const auto& r : finished) {
         const auto points = r.Points();
         if (points.size() != seats) continue;
+        s.Seeds.push_back(r.Seed);
         for (std::size_t i = 0; i < seats; ++i) s.Seats[i].Points.push_back(points[i]);
         for (std::size_t i = 0; i < r.BadTurns.size() && i < seats; ++i)
             if (r.BadTurns[i] >= 0) s.Seats[i].BadTurns = s.Seats[i].BadTurns.value_or(0) + r.BadTurns[i];
@@ -75,20 +76,4 @@ TSummary Summarise(const std::vector<TSeriesResult>& finished, int games)
         s.Lead = TLead{contestants[0]->Seat, contestants[1]->Seat,
                        PairedDifference(contestants[0]->Points, contestants[1]->Points)};
     return s;
-}
-
-std::vector<TSeatChange> CompareRuns(const TSummary& now, const TSummary& before)
-{
-    std::vector<TSeatChange> changes;
-    for (const auto& seat : now.Seats) {
-        TSeatChange c;
-        for (const auto& old : before.Seats)
-            if (old.Seat == seat.Seat && !old.Points.empty()) {
-                c.Matched = true;
-                c.OldName = old.Name;
-                c.Change = WelchDifference(seat.Points, old.Points);
-            }
-        changes.push_back(c);
-    }
-    return changes;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Per-seat figures over the finished series, the best contestant's lead, and the
-// comparison with an earlier run.
+// Per-seat figures over the finished series and the best contestant's lead.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +32,9 @@ struct TLead {
 
 struct TSummary {
     int Games = 0;
+    // The seed of every finished series, in the order of each seat's points: what pairs the
+    // series of two runs that played the same mazes.
+    std::vector<std::uint64_t> Seeds;
     std::vector<TSeatSummary> Seats;
     std::optional<TLead> Lead; // needs two contestants
 };
@@ -45,12 +48,3 @@ TSummary Summarise(const std::vector<TSeriesResult>& finished, int games);
 // Places of one series' final points (1 = most points), ties sharing their mean place.
 std::vector<double> Places(const std::vector<std::int32_t>& points);
 
-struct TSeatChange {
-    bool Matched = false; // the earlier run had this seat
-    TDifference Change;   // this run's mean minus the earlier one's, Welch's interval
-    std::string OldName;  // its name there
-};
-
-// One entry per seat of now: the earlier run's points of the same seat number, whatever its
-// name (the name is what a new version of a bot changes).
-std::vector<TSeatChange> CompareRuns(const TSummary& now, const TSummary& before);

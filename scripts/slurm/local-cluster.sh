@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # A one-node Slurm cluster on this machine, for tests and trials: munge with a key made
 # here, slurmctld and slurmd with a generated slurm.conf, all in one folder, on loopback
-# only, two CPUs (or what the machine has). Source it, then:
+# only, two CPUs (or what the machine has).
 #
-#   cluster_start DIR     starts munged, slurmctld and slurmd; exports SLURM_CONF
-#   cluster_stop DIR      stops every daemon cluster_start started
+#   scripts/slurm/local-cluster.sh start DIR   starts munged, slurmctld and slurmd with DIR as their home
+#   scripts/slurm/local-cluster.sh env DIR     prints the line that points Slurm's commands at it:
+#                                              eval "$(scripts/slurm/local-cluster.sh env DIR)"
+#   scripts/slurm/local-cluster.sh stop DIR    stops every daemon start started
 #
-# Nothing outside DIR is written; the daemons run as the calling user (root here).
+# Sourced (as scripts/proof/slurm.sh does), it only defines cluster_start DIR, which also
+# exports SLURM_CONF, and cluster_stop DIR. Nothing outside DIR is written; the daemons run
+# as the calling user (root here).
+
+cluster_usage() {
+  echo "usage: scripts/slurm/local-cluster.sh start|env|stop DIR" >&2
+}
 
 cluster_free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
@@ -15,6 +23,8 @@ cluster_free_port() {
 cluster_start() {
   local dir=$1
   mkdir -p "$dir/state" "$dir/spool"
+  # The daemons read their paths from slurm.conf wherever they run: the folder in full.
+  dir=$(cd "$dir" && pwd)
   chmod 700 "$dir"
   dd if=/dev/urandom of="$dir/munge.key" bs=1024 count=1 status=none
   chmod 600 "$dir/munge.key"
@@ -83,3 +93,59 @@ cluster_stop() {
   done
   return 0
 }
+
+# A daemon of DIR that still runs: its name, or nothing.
+cluster_running() {
+  local dir=$1 name
+  for name in slurmd slurmctld munged; do
+    if [ -f "$dir/$name.pid" ] && kill -0 "$(cat "$dir/$name.pid")" 2>/dev/null; then
+      echo "$name"
+      return 0
+    fi
+  done
+  return 1
+}
+
+cluster_main() {
+  if [ $# -ne 2 ]; then
+    cluster_usage
+    return 2
+  fi
+  local command=$1 dir=$2 running
+  case $command in
+    start)
+      if running=$(cluster_running "$dir"); then
+        echo "local cluster: $running of $dir runs already (scripts/slurm/local-cluster.sh stop $dir ends it)" >&2
+        return 1
+      fi
+      if ! cluster_start "$dir"; then
+        echo "local cluster: could not start; the daemons' logs are in $dir" >&2
+        cluster_stop "$dir"
+        return 1
+      fi
+      echo "local cluster: started, one node (arena-node, $(nproc) CPUs) in partition arena; its settings: $SLURM_CONF"
+      echo "In every shell that uses it: eval \"\$(scripts/slurm/local-cluster.sh env $dir)\""
+      ;;
+    env)
+      if [ ! -f "$dir/slurm.conf" ]; then
+        echo "local cluster: no cluster in $dir (scripts/slurm/local-cluster.sh start $dir makes one)" >&2
+        return 1
+      fi
+      printf 'export SLURM_CONF=%q\n' "$(cd "$dir" && pwd)/slurm.conf"
+      ;;
+    stop)
+      cluster_stop "$dir"
+      echo "local cluster: stopped"
+      ;;
+    *)
+      cluster_usage
+      return 2
+      ;;
+  esac
+}
+
+# Run, not sourced: do what the command line says.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  cluster_main "$@"
+  exit $?
+fi

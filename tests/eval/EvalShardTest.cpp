@@ -1,6 +1,6 @@
 // arena-eval in parts: shards of one run merged give the table and the record of the whole
 // run, byte for byte; shards that do not belong together are refused. And --compare, which
-// matches seats by number and refuses runs that cannot be compared.
+// matches seats by number, pairs the series of the same seeds and refuses runs of other games.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -96,8 +96,13 @@ TEST_F(EvalShards, CompareMatchesSeatsByNumberAndRefusesWhatCannotBeCompared)
     ASSERT_EQ(Eval("--series 3 --seed 50 --games 2" + seats + Build("tests/hostile") + " --json before.json").Status, 0);
     // The program of seat 3 changed, and with it its name.
     const TRun after = Eval("--series 3 --seed 50 --games 2" + seats + Build("examples/beanpicker") +
-                            " --compare before.json --plot chart.svg");
+                            " --compare before.json --plot chart.svg --json after.json");
     ASSERT_EQ(after.Status, 0) << after.Err;
+    // The same seeds: the seeds of the records pair the series.
+    EXPECT_NE(after.Out.find("paired over the 3 seeds both played, with"), std::string::npos) << after.Out;
+    EXPECT_NE(File("after.json").find("\"compare\": {\"earlier\":\"before.json\",\"method\":\"paired\",\"shared_seeds\":3,"),
+              std::string::npos)
+        << File("after.json");
     EXPECT_NE(after.Out.find("seat 3 was renamed: Hostile \u2192 Beanpicker (C)\n"), std::string::npos) << after.Out;
     // Compared, not "new": Hostile stays still and scores nothing, Beanpicker eats beans.
     EXPECT_NE(after.Out.find("   3  Beanpicker (C)      blue   "), std::string::npos) << after.Out;
@@ -111,17 +116,21 @@ TEST_F(EvalShards, CompareMatchesSeatsByNumberAndRefusesWhatCannotBeCompared)
     const struct {
         std::string Args;
         int Status;
+        std::string Said; // in the refusal, or in the output of a run
     } cases[] = {
-        {"--games 1" + seats + Build("tests/hostile"), 2}, // other games per series
-        {"--games 2", 2},                                  // seat 3 is a compiled bot now
-        {"--games 2 --force", 0},
-        {"--games 1 --force" + seats + Build("tests/hostile"), 0},
+        {"--games 1" + seats + Build("tests/hostile"), 2, "(--force compares anyway)"}, // other games per series
+        // Seat 3 is a compiled bot now, as when a port is compared with the bot it came from.
+        {"--games 2", 0,
+         "\nseat 3 was played by an outside program in before.json, now by a compiled bot: compared as one bot in two forms, "
+         "as a port is meant to be\n"},
+        {"--games 2 --force", 0, "paired over the 2 seeds both played (of 2 here and 3 there)"},
+        {"--games 1 --force" + seats + Build("tests/hostile"), 0, "The earlier run played 2 games per series, this one 1"},
     };
     for (const auto& c : cases) {
         const TRun run = Eval("--series 2 --seed 50 " + c.Args + " --compare before.json");
         EXPECT_EQ(run.Status, c.Status) << c.Args << run.Err;
+        EXPECT_NE((c.Status == 2 ? run.Err : run.Out).find(c.Said), std::string::npos) << c.Args << ": " << run.Out << run.Err;
         if (c.Status == 2) {
-            EXPECT_NE(run.Err.find("(--force compares anyway)"), std::string::npos) << run.Err;
             EXPECT_EQ(run.Out, "") << c.Args;
         }
     }

@@ -87,9 +87,9 @@ TEST(Report, TableBestLineFailuresAndShortSeries)
         old.push_back(r);
     }
     const auto changes = CompareRuns(s, Summarise(old, 10));
-    ASSERT_EQ(changes.size(), 5u);
-    EXPECT_TRUE(changes[3].Matched);
-    EXPECT_EQ(changes[3].OldName, "Old Yellow");
+    ASSERT_EQ(changes.Seats.size(), 5u);
+    EXPECT_TRUE(changes.Seats[3].Matched);
+    EXPECT_EQ(changes.Seats[3].OldName, "Old Yellow");
     const std::string compared = ReportText(facts, s, changes);
     EXPECT_NE(compared.find("place    change       95 % interval"), std::string::npos) << compared;
     EXPECT_NE(compared.find("could be luck"), std::string::npos) << compared;
