@@ -330,8 +330,12 @@ TEST_F(LeagueRun, FaultyProgramsAreReportedAndEverySeriesLeavesItsReplay)
     EXPECT_TRUE(std::regex_search(run.Out, crash)) << run.Out;
     EXPECT_TRUE(std::regex_search(run.Out, mute)) << run.Out;
     for (const auto& row : doc["leaderboard"]) {
-        if (row["name"] == "Mute") EXPECT_EQ(row["sent_name"], "/bin/false");
-        if (row["name"] == "Crash") EXPECT_EQ(row["faulty_series"], 4);
+        if (row["name"] == "Mute") {
+            EXPECT_EQ(row["sent_name"], "/bin/false");
+        }
+        if (row["name"] == "Crash") {
+            EXPECT_EQ(row["faulty_series"], 4);
+        }
     }
     const std::string history = ReadTextFile(dir / "h.svg");
     EXPECT_NE(history.find(". Crash</text>"), std::string::npos);
