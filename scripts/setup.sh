@@ -15,6 +15,7 @@ PACKAGES=(
   python3
   clang libclang-rt-14-dev valgrind
   zlib1g-dev chromium
+  libsqlite3-dev libsodium-dev libarchive-dev libboost-dev curl
 )
 
 SUDO=""
