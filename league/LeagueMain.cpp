@@ -21,6 +21,7 @@
 #include "front/Error.h"
 #include "league/Entrants.h"
 #include "league/History.h"
+#include "league/FailureCommand.h"
 #include "league/Journal.h"
 #include "league/JournalFile.h"
 #include "league/League.h"
@@ -101,7 +102,8 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
 {
     OpenStandardDescriptors();
     IgnoreFileSizeSignal();
-    const TLeagueParsed parsed = ParseLeagueOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const TLeagueParsed parsed = ParseLeagueOptions(args);
     if (!parsed.Error.empty()) return Refuse(parsed.Error);
     TLeagueOptions options = parsed.Options;
     if (options.Help) {
@@ -223,7 +225,11 @@ int LeagueMain(int argc, char** argv, const TLeagueHooks& hooks)
             },
             [&](const TSeriesResult& r) {
                 const auto start = TClock::now();
-                if (r.Failed) failures.push_back("Series " + std::to_string(r.Index) + " (seed " + std::to_string(r.Seed) + ") failed: " + r.Failure);
+                if (r.Failed) {
+                    failures.push_back("Series " + std::to_string(r.Index) + " (seed " + std::to_string(r.Seed) + ") failed: " + r.Failure);
+                    if (const std::string command = FailureCommand(r, entrants, options.Games, options.Replays, args); !command.empty())
+                        failures.push_back("Series " + std::to_string(r.Index) + ", to see it: " + command);
+                }
                 if (!options.Journal.empty() && !journalBroken) {
                     const char* step = "open";
                     if (const int error = AppendToFile(options.Journal, JournalRecord(r), false, &step); error != 0) {

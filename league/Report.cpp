@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "front/ShellQuoted.h"
 #include "league/FaultJson.h"
 #include "league/PlayLineUp.h"
 #include "league/Separation.h"
@@ -221,16 +222,6 @@ std::string LeaguePlotSvg(const std::vector<TEntrant>& entrants, const std::vect
     svg += "<rect x=\"" + num(left) + "\" y=\"" + num(top) + "\" width=\"" + num(plotW) + "\" height=\"" + num(bottom - top) +
            "\" fill=\"none\" stroke=\"#000000\"/>\n";
     return svg + "</svg>\n";
-}
-
-std::string ShellQuoted(const std::string& text)
-{
-    if (!text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@%+,-./:_=") ==
-                             std::string::npos)
-        return text;
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
 }
 
 std::string FinalLine(const std::vector<TEntrant>& entrants, const std::vector<TStanding>& standings,

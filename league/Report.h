@@ -37,5 +37,3 @@ std::string LeaguePlotSvg(const std::vector<TEntrant>& entrants, const std::vect
 std::string FinalLine(const std::vector<TEntrant>& entrants, const std::vector<TStanding>& standings,
                       const TSeatNeeds& needs, const std::string& game, const std::string& arena);
 
-// A word for /bin/sh: as it is when it is plain, else in single quotes.
-std::string ShellQuoted(const std::string& text);

@@ -126,6 +126,13 @@ TEST_F(EvalRun, AFailingBotIsNamedWithItsGameAndTurn)
                                               : "Seed 40, to see it: arena-eval --games 3 --seed 40 --series 1 --replays arena-replays; " + show;
         EXPECT_NE(run.Out.find(command), std::string::npos) << run.Out;
         EXPECT_NE(run.Out.find(" --game 2 --turn 4\n"), std::string::npos) << run.Out;
+        if (c.Replays) {
+            // The replay holds the game the bot failed in, up to the last whole turn.
+            for (const auto& file : fs::directory_iterator(dir / "kept")) {
+                const TRun check = Run(Build() / "arena-replay", "'" + file.path().string() + "' --check");
+                EXPECT_NE(check.Out.find(", 1 games, cut short in game 2 after turn 4\n"), std::string::npos) << check.Out << check.Err;
+            }
+        }
         const std::string json = ReadTextFile(dir / "run.json");
         EXPECT_NE(json.find(std::string("\"ended\":{\"game\":2,\"turn\":5,\"status\":\"") + c.Ending), std::string::npos) << json;
     }

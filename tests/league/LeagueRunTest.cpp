@@ -145,11 +145,25 @@ TEST_F(LeagueRun, AFailingBotIsNamedWithItsGameAndTurn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Kind);
+        // The first case keeps its replays; the others are told how to record the series.
+        const bool kept = std::string(c.Kind) == "segv";
         const TRun run = RunInFolder(dir, std::string("env LEAGUE_TEST_FAULT='") + c.Kind + " 2 3' " + c.Env + " '" +
-                                              Built("tests/league_test_program") + "' walkers.txt --seed 5 --rounds 1 --games 2 --jobs 2");
+                                              Built("tests/league_test_program") + "' walkers.txt --seed 5 --rounds 1 --games 2 --jobs 2 --move-ms 900" +
+                                              (kept ? " --replays reps" : ""));
         EXPECT_EQ(run.Status, 1) << run.Err;
         const std::regex line(std::string("Series 0 \\(seed 5\\) failed: seat [1-4] faulty ") + c.Ending + " in game 2, turn 3\n");
         EXPECT_TRUE(std::regex_search(run.Out, line)) << run.Out;
+        if (kept) {
+            const std::string show = "Series 0, to see it: arena-replay " + (dir / "reps/series-0-seed-5.arp").string() + " --game 2 --turn 2\n";
+            EXPECT_NE(run.Out.find(show), std::string::npos) << run.Out;
+            // The replay holds the game the bot failed in, up to the last whole turn.
+            const TRun check = RunInFolder(dir, "exec '" + Built("arena-replay") + "' reps/series-0-seed-5.arp --check", "-check");
+            EXPECT_NE(check.Out.find(", 1 games, cut short in game 2 after turn 2\n"), std::string::npos) << check.Out << check.Err;
+        } else {
+            const std::regex again("Series 0, to see it: arena-eval --games 2 --seed 5 --series 1( --seat [1-4]=@[a-z-]+){4} --move-ms 900 "
+                                   "--replays arena-replays; arena-replay arena-replays/seed-5-[^ ]+\\.arp --game 2 --turn 2\n");
+            EXPECT_TRUE(std::regex_search(run.Out, again)) << run.Out;
+        }
     }
 }
 
