@@ -1,18 +1,22 @@
 // arena with a single seat whose bot crashes on its first move, the way ARENA_CRASH names:
 // "segv" (a write through a null pointer), "stack" (endless recursion), "bus" (a read past
-// the end of a mapped file), "fpe" (an integer division by zero), "abort". The rest of the
-// program is the real one. "throw" throws out of the move, "hang" never returns from it.
+// the end of a mapped file), "fpe" (an integer division by zero), "abort". "throw" throws out
+// of the move, "hang" never returns from it. The rest of the program is the real one,
+// ARENA_REPLAY included.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "engine/HookList.h"
 #include "player/Guard.h"
 #include "player/Player.h"
 #include "player/Types.h"
+#include "replay/Recorder.h"
 #include "show/Driver.h"
 
 namespace {
@@ -71,5 +75,12 @@ int main()
     InitGuard();
     InitTypes();
     RegisterPlayer(new TCrashingPlayer());
-    return RunDriver(std::nullopt);
+    // ARENA_REPLAY records the series as arena does.
+    std::unique_ptr<TReplayRecorder> recorder;
+    THookList hooks;
+    if (const char* path = std::getenv("ARENA_REPLAY"); path && *path) {
+        recorder = std::make_unique<TReplayRecorder>(path);
+        hooks.Add(*recorder);
+    }
+    return RunDriver(std::nullopt, &hooks);
 }

@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
@@ -52,12 +54,15 @@ TEST_P(BotCrash, LeavesTheTerminalAsItWasFound)
     ASSERT_TRUE(Cooked(before));
     const fs::path folder = MakeGameFolder(std::string("crash-") + c.Name);
     TArenaProcess arena;
+    // One case records its series: the replay keeps the game the bot crashed in.
+    const bool recorded = std::string(c.Name) == "segv";
     // The real clock: the show waits for keys typed on the terminal. In a sanitizer build
     // AddressSanitizer leaves the crash signals to the program's own handlers.
-    arena.StartOnTerminal(terminal, folder,
-                          {"ARENA_CLOCK=real", "PULSE_SERVER=unix:/nonexistent", std::string("ARENA_CRASH=") + c.Name, "ARENA_MOVE_SECONDS=1",
-                           "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:detect_leaks=0"},
-                          "arena_crashing");
+    std::vector<std::string> env = {"ARENA_CLOCK=real", "PULSE_SERVER=unix:/nonexistent", std::string("ARENA_CRASH=") + c.Name,
+                                    "ARENA_MOVE_SECONDS=1",
+                                    "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:detect_leaks=0"};
+    if (recorded) env.push_back("ARENA_REPLAY=kept.arp");
+    arena.StartOnTerminal(terminal, folder, env, "arena_crashing");
     ASSERT_TRUE(terminal.WaitForModes(Raw)) << arena.Err();
     // Any key cuts the show's pauses short; the first move of the game crashes.
     const auto end = Clock::now() + 120s;
@@ -74,7 +79,19 @@ TEST_P(BotCrash, LeavesTheTerminalAsItWasFound)
     // Named with game and turn, and the command that records the series and shows that turn.
     const std::string err = arena.Err();
     EXPECT_NE(err.find(std::string("arena: seat 1 Crasher ") + c.Ending + " in game 1, turn 1 (seed "), std::string::npos) << err;
-    EXPECT_NE(err.find(" ARENA_REPLAY=arena-crash.arp arena; arena-replay arena-crash.arp --game 1 --turn 0\n"), std::string::npos) << err;
+    if (!recorded) {
+        EXPECT_NE(err.find(" ARENA_REPLAY=arena-crash.arp arena; arena-replay arena-crash.arp --game 1 --turn 0\n"), std::string::npos) << err;
+        return;
+    }
+    EXPECT_NE(err.find("; to see it: arena-replay kept.arp --game 1 --turn 0\n"), std::string::npos) << err;
+    const std::string check = "cd '" + folder.string() + "' && '" + std::getenv("ARENA_BUILD_DIR") + "/arena-replay' kept.arp --check 2>&1";
+    std::string said;
+    if (FILE* p = popen(check.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, p)) said += buffer;
+        pclose(p);
+    }
+    EXPECT_NE(said.find("0 games, cut short in game 1 after turn 0"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, BotCrash, ::testing::ValuesIn(Crashes),
