@@ -1,0 +1,318 @@
+#include "ladder/Ladder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "batch/LocalWorkers.h"
+#include "batch/Workers.h"
+#include "ladder/LineUpChoice.h"
+#include "ladder/Pool.h"
+#include "ladder/Validation.h"
+#include "league/Journal.h"
+#include "league/LineUpDetail.h"
+#include "league/PlayLineUp.h"
+#include "league/Rating.h"
+#include "store/Database.h"
+#include "store/Entrants.h"
+#include "store/SeriesRecords.h"
+#include "store/Versions.h"
+#include "system/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A new version starts from its entrant's last rating, as uncertain as a newcomer.
+constexpr double FreshSigma = 25.0 / 3.0;
+// A build whose worker process itself is lost is tried again this often, then refused.
+constexpr int BuildAttempts = 3;
+
+std::string BuildResultFile(const std::string& folder) { return folder + "/../build-result.json"; }
+
+class TLadder {
+public:
+    explicit TLadder(const TLadderSetup& setup)
+        : s_(setup), db_(TDatabase::Open(setup.Data)), pool_(setup.Hooks.FixedSeat)
+    {
+    }
+
+    int Run();
+
+private:
+    const TLadderSetup& s_;
+    TDatabase db_;
+    TLadderPool pool_;
+    std::set<std::int64_t> building_;
+    std::map<std::int64_t, int> buildTries_;
+    std::map<int, int> pending_; // pool index: series queued or playing
+    // What a worker needs of its job, read before it starts: a worker is a copy of this
+    // process and must not use its database connection.
+    struct TJobFacts {
+        std::string Language, Upload;
+        bool Validation = false;
+    };
+    std::map<int, TJobFacts> facts_;
+
+    std::string VersionFolder(std::int64_t v) const { return s_.Data + "/versions/" + std::to_string(v) + "/bot"; }
+
+    int IndexOf(const TVersion& v)
+    {
+        if (const int known = pool_.Find(v.Id); known >= 0) return known;
+        const auto entrant = EntrantById(db_, v.Entrant);
+        return pool_.IndexOf(TPoolVersion{v.Id, v.Entrant, entrant ? entrant->Name : "?", v.Folder, CommandOf(v)});
+    }
+
+    // A built version's command is kept beside its build.
+    std::string CommandOf(const TVersion& v) const
+    {
+        std::ifstream in(BuildResultFile(VersionFolder(v.Id)));
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        return j.is_object() && j.contains("command") ? j["command"].get<std::string>() : std::string();
+    }
+
+    std::optional<TSeriesJob> Next();
+    bool Finished(const TSeriesResult& r);
+    void BuildFinished(std::int64_t version, const TSeriesResult& r);
+    void QueueValidations();
+    void QueueLadderSeries();
+    std::uint64_t NextSeed();
+};
+
+std::uint64_t TLadder::NextSeed()
+{
+    // Seeds count up with the series, so the ladder's history can be played again.
+    TStatement s = db_.Prepare("SELECT COUNT(*) FROM series");
+    s.Step();
+    return 1000 + static_cast<std::uint64_t>(s.Int(0));
+}
+
+void TLadder::QueueValidations()
+{
+    std::set<std::int64_t> waiting;
+    for (const auto state : {ESeriesState::Queued, ESeriesState::Playing})
+        for (const auto& r : SeriesInState(db_, state))
+            if (r.Kind == ESeriesKind::Validation && !r.LineUp.empty()) waiting.insert(r.LineUp[0]);
+    std::vector<TVersion> house;
+    for (const auto& v : VersionsWithStatus(db_, EVersionStatus::Ranked))
+        if (!v.Folder.empty() && v.Folder[0] == '@') house.push_back(v);
+    for (const auto& v : VersionsWithStatus(db_, EVersionStatus::Validating)) {
+        if (waiting.count(v.Id)) continue;
+        // The new version against three house bots, each in its seat; the version's seat
+        // is kept first in the record so the verdict knows it.
+        const int self = IndexOf(v);
+        std::vector<TLadderCandidate> others;
+        for (const auto& h : house) others.push_back({IndexOf(h), 0, 0});
+        std::array<int, 4> chosen{self, -1, -1, -1};
+        int taken = 1;
+        for (const auto& c : others) {
+            if (taken == 4) break;
+            bool fits = true;
+            for (int t = 0; t < taken; ++t) {
+                const int o = chosen[static_cast<std::size_t>(t)];
+                const auto& n = pool_.Needs();
+                if (n.Group[static_cast<std::size_t>(o)] == n.Group[static_cast<std::size_t>(c.Index)]) fits = false;
+                if (n.Fixed[static_cast<std::size_t>(c.Index)] != 0 && n.Fixed[static_cast<std::size_t>(o)] == n.Fixed[static_cast<std::size_t>(c.Index)])
+                    fits = false;
+            }
+            if (fits) chosen[static_cast<std::size_t>(taken++)] = c.Index;
+        }
+        if (taken < 4) continue; // no house bots to play against yet
+        const TLineUp seats = SeatFour(pool_.Needs(), chosen, pool_.Counts());
+        std::vector<std::int64_t> lineUp;
+        for (int i : seats) lineUp.push_back(pool_.VersionAt(i));
+        QueueSeries(db_, ESeriesKind::Validation, NextSeed(), lineUp, s_.Now());
+    }
+}
+
+void TLadder::QueueLadderSeries()
+{
+    int waiting = 0;
+    for (const auto state : {ESeriesState::Queued, ESeriesState::Playing})
+        for (const auto& r : SeriesInState(db_, state)) waiting += r.Kind == ESeriesKind::Ladder;
+    if (waiting >= s_.Workers) return;
+    std::vector<TLadderCandidate> candidates;
+    for (const auto& v : VersionsWithStatus(db_, EVersionStatus::Ranked)) {
+        const int index = IndexOf(v);
+        TStatement played = db_.Prepare("SELECT COUNT(*) FROM ratings WHERE version = ?");
+        played.Bind(1, v.Id);
+        played.Step();
+        candidates.push_back({index, static_cast<int>(played.Int(0)) + pending_[index], v.Sigma.value_or(FreshSigma)});
+    }
+    const auto seats = ChooseLineUp(candidates, pool_.Needs(), pool_.Counts());
+    if (!seats) return;
+    std::vector<std::int64_t> lineUp;
+    for (int i : *seats) lineUp.push_back(pool_.VersionAt(i));
+    QueueSeries(db_, ESeriesKind::Ladder, NextSeed(), lineUp, s_.Now());
+}
+
+std::optional<TSeriesJob> TLadder::Next()
+{
+    if (s_.Stopping && s_.Stopping()) return std::nullopt;
+    for (const auto& v : VersionsWithStatus(db_, EVersionStatus::Building)) {
+        if (building_.count(v.Id)) continue;
+        building_.insert(v.Id);
+        std::error_code ignored;
+        fs::remove(BuildResultFile(VersionFolder(v.Id)), ignored);
+        facts_[static_cast<int>(-v.Id)] = {v.Language, v.Upload, false};
+        return TSeriesJob{static_cast<int>(-v.Id), 0, "build " + std::to_string(v.Id)};
+    }
+    QueueValidations();
+    QueueLadderSeries();
+    const auto record = TakeNextSeries(db_, s_.Now());
+    if (!record) return std::nullopt;
+    TLineUp seats{};
+    for (std::size_t i = 0; i < 4 && i < record->LineUp.size(); ++i) {
+        const auto v = FindVersion(db_, record->LineUp[i]);
+        seats[i] = v ? IndexOf(*v) : 0;
+        ++pending_[seats[i]];
+    }
+    pool_.Counts().Add(seats);
+    facts_[static_cast<int>(record->Id)] = {"", "", record->Kind == ESeriesKind::Validation};
+    return TSeriesJob{static_cast<int>(record->Id), record->Seed, LineUpDetail(seats)};
+}
+
+void TLadder::BuildFinished(std::int64_t version, const TSeriesResult& r)
+{
+    building_.erase(version);
+    std::ifstream in(BuildResultFile(VersionFolder(version)));
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object()) {
+        // The worker was lost before the build said anything: the host's fault, not the upload's.
+        if (++buildTries_[version] < BuildAttempts) return;
+        SetVersionStatus(db_, version, EVersionStatus::Rejected, "the build could not be run: " + r.Failure);
+        return;
+    }
+    if (j.value("built", false)) {
+        SetVersionFolder(db_, version, VersionFolder(version));
+        SetVersionStatus(db_, version, EVersionStatus::Validating);
+    } else {
+        SetVersionStatus(db_, version, EVersionStatus::Rejected, j.value("reason", std::string("the build failed")));
+    }
+}
+
+bool TLadder::Finished(const TSeriesResult& r)
+{
+    facts_.erase(r.Index);
+    if (r.Index < 0) {
+        BuildFinished(-static_cast<std::int64_t>(r.Index), r);
+        return true;
+    }
+    const auto record = FindSeries(db_, r.Index);
+    if (!record) return true;
+    TLineUp seats{};
+    for (std::size_t i = 0; i < 4 && i < record->LineUp.size(); ++i) {
+        seats[i] = pool_.Find(record->LineUp[i]);
+        if (seats[i] >= 0) --pending_[seats[i]];
+    }
+    std::error_code ignored;
+    fs::remove_all(s_.Data + "/seats/" + std::to_string(r.Seed), ignored);
+    const std::string replay = ReplayName(r.Index, r.Seed);
+    if (r.Failed) {
+        // No program can fail a series (its seat answers zero); a failed series was lost by
+        // the host. It is played again and never rated.
+        VoidSeries(db_, r.Index, s_.Now());
+        QueueSeries(db_, record->Kind, record->Seed, record->LineUp, s_.Now());
+        return true;
+    }
+    const std::string result = JournalRecord(r);
+    if (record->Kind == ESeriesKind::Validation) {
+        // The version on trial is the one that is not a house bot.
+        std::optional<TVersion> v;
+        int seat = 0;
+        for (std::size_t i = 0; i < record->LineUp.size(); ++i)
+            if (auto w = FindVersion(db_, record->LineUp[i]); w && (w->Folder.empty() || w->Folder[0] != '@')) {
+                v = w;
+                seat = static_cast<int>(i) + 1;
+            }
+        FinishSeries(db_, r.Index, result, replay, {}, s_.Now());
+        if (!v || v->Status != EVersionStatus::Validating) return true;
+        const std::int64_t version = v->Id;
+        if (const auto fault = ValidationFault(r, seat, CommandOf(*v))) {
+            SetVersionStatus(db_, version, EVersionStatus::Rejected, *fault);
+            return true;
+        }
+        double mu = TRating{}.Mu;
+        if (const auto before = RankedVersion(db_, v->Entrant)) {
+            mu = before->Mu.value_or(mu);
+            SetVersionStatus(db_, before->Id, EVersionStatus::Retired, "replaced by version " + std::to_string(v->Number));
+        }
+        SetVersionRating(db_, version, mu, FreshSigma);
+        SetVersionStatus(db_, version, EVersionStatus::Ranked);
+        return true;
+    }
+    // A rated series: the places of its four versions move their ratings.
+    std::vector<TRating> ratings;
+    for (std::int64_t id : record->LineUp) {
+        const auto v = FindVersion(db_, id);
+        TRating rating;
+        if (v && v->Mu) rating.Mu = *v->Mu;
+        if (v && v->Sigma) rating.Sigma = *v->Sigma;
+        ratings.push_back(rating);
+    }
+    std::vector<TRating*> pointers;
+    for (auto& rating : ratings) pointers.push_back(&rating);
+    const auto points = r.Points();
+    std::vector<long> four;
+    for (std::size_t i = 0; i < ratings.size(); ++i) four.push_back(i < points.size() ? points[i] : 0);
+    UpdateRatings(pointers, PlacesFromPoints(four));
+    std::vector<TRatingRow> rows;
+    for (std::size_t i = 0; i < ratings.size(); ++i) rows.push_back({record->LineUp[i], ratings[i].Mu, ratings[i].Sigma});
+    FinishSeries(db_, r.Index, result, replay, rows, s_.Now());
+    return true;
+}
+
+int TLadder::Run()
+{
+    RequeuePlayingSeries(db_);
+    fs::create_directories(s_.Data + "/replays");
+    fs::create_directories(s_.Data + "/seats");
+    const TLineUpPlay play{s_.Games, s_.Outside, s_.Data + "/seats", s_.Data + "/replays", s_.Hooks.SeatBots};
+    TLineUpPlay validation = play;
+    validation.Games = s_.ValidationGames;
+    while (!(s_.Stopping && s_.Stopping())) {
+        bool started = false;
+        TRunOutcome outcome;
+        {
+            TLocalWorkers workers([&](const TSeriesJob& job, const std::function<void(const std::string&)>& write) {
+                const TJobFacts& f = facts_[job.Index];
+                if (job.Index < 0) {
+                    const std::int64_t id = -static_cast<std::int64_t>(job.Index);
+                    const std::string folder = VersionFolder(id);
+                    const TBuildOutcome built = s_.Build(id, f.Language, f.Upload, folder);
+                    nlohmann::json j{{"built", built.Built}, {"command", built.Command}, {"reason", built.Reason}};
+                    WriteTextFile("arena-server", BuildResultFile(folder), j.dump() + "\n");
+                    return;
+                }
+                PlayLineUp(pool_.Entrants(), job, f.Validation ? validation : play, write);
+            });
+            outcome = RunJobs(
+                workers, s_.Workers, s_.Games,
+                [&]() {
+                    auto job = Next();
+                    started |= job.has_value();
+                    return job;
+                },
+                [&](const TSeriesResult& r) { return Finished(r); }, [](long, double) {}, 250);
+        }
+        if (outcome.Interrupted) break;
+        // Nothing to do: look again soon for uploads and organisers' changes.
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    RequeuePlayingSeries(db_);
+    return 0;
+}
+
+} // namespace
+
+int RunLadder(const TLadderSetup& setup)
+{
+    setup.Hooks.InitModules();
+    TLadder ladder(setup);
+    return ladder.Run();
+}
