@@ -13,8 +13,8 @@
 #include "batch/Workers.h"
 #include "ladder/LineUpChoice.h"
 #include "ladder/Pool.h"
+#include "ladder/ResultJson.h"
 #include "ladder/Validation.h"
-#include "league/Journal.h"
 #include "league/LineUpDetail.h"
 #include "league/PlayLineUp.h"
 #include "league/Rating.h"
@@ -182,10 +182,11 @@ void TLadder::BuildFinished(std::int64_t version, const TSeriesResult& r)
     building_.erase(version);
     std::ifstream in(BuildResultFile(VersionFolder(version)));
     const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object()) {
-        // The worker was lost before the build said anything: the host's fault, not the upload's.
+    if (!j.is_object() || j.value("host_fault", false)) {
+        // The worker was lost, or the machine could not build: the host's fault, not the upload's.
         if (++buildTries_[version] < BuildAttempts) return;
-        SetVersionStatus(db_, version, EVersionStatus::Rejected, "the build could not be run: " + r.Failure);
+        SetVersionStatus(db_, version, EVersionStatus::Rejected,
+                         "the build could not be run: " + (j.is_object() ? j.value("reason", std::string()) : r.Failure));
         return;
     }
     if (j.value("built", false)) {
@@ -220,7 +221,7 @@ bool TLadder::Finished(const TSeriesResult& r)
         QueueSeries(db_, record->Kind, record->Seed, record->LineUp, s_.Now());
         return true;
     }
-    const std::string result = JournalRecord(r);
+    const std::string result = ResultJson(r, record->LineUp);
     if (record->Kind == ESeriesKind::Validation) {
         // The version on trial is the one that is not a house bot.
         std::optional<TVersion> v;
@@ -285,7 +286,7 @@ int TLadder::Run()
                     const std::int64_t id = -static_cast<std::int64_t>(job.Index);
                     const std::string folder = VersionFolder(id);
                     const TBuildOutcome built = s_.Build(id, f.Language, f.Upload, folder);
-                    nlohmann::json j{{"built", built.Built}, {"command", built.Command}, {"reason", built.Reason}};
+                    nlohmann::json j{{"built", built.Built}, {"command", built.Command}, {"reason", built.Reason}, {"host_fault", built.HostFault}};
                     WriteTextFile("arena-server", BuildResultFile(folder), j.dump() + "\n");
                     return;
                 }

@@ -18,6 +18,7 @@ struct TBuildOutcome {
     bool Built = false;
     std::string Command; // absolute: the sandbox shows the program's folder read-only
     std::string Reason;  // one sentence, for the entrant
+    bool HostFault = false; // this machine could not build it now: it is tried again
 };
 
 struct TLadderSetup {

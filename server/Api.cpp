@@ -1,0 +1,197 @@
+#include "server/Api.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "store/Database.h"
+#include "store/Entrants.h"
+#include "store/ReplaceFile.h"
+#include "store/SeriesRecords.h"
+#include "store/Settings.h"
+#include "store/Tokens.h"
+#include "store/Versions.h"
+#include "system/Files.h"
+#include "system/TempFolder.h"
+#include "upload/Archive.h"
+#include "upload/Recipe.h"
+#include "web/Bearer.h"
+#include "web/Json.h"
+#include "web/StaticFiles.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// One connection per server thread: SQLite connections are not shared between threads.
+TDatabase& Db(const std::string& data)
+{
+    thread_local std::unique_ptr<TDatabase> db;
+    if (!db) db = std::make_unique<TDatabase>(TDatabase::Open(data));
+    return *db;
+}
+
+std::optional<TEntrantRecord> Caller(TDatabase& db, const TRequest& request)
+{
+    const auto token = BearerToken(request.Authorization);
+    if (!token) return std::nullopt;
+    return VerifyToken(db, *token);
+}
+
+TResponse NoToken() { return JsonError(401, "a valid token is needed: Authorization: Bearer TOKEN"); }
+
+json VersionJson(const TVersion& v)
+{
+    json j{{"version", v.Number}, {"language", v.Language}, {"status", StatusName(v.Status)}, {"uploaded", v.Uploaded}};
+    if (!v.Reason.empty()) j["reason"] = v.Reason;
+    if (v.Mu) j["mu"] = *v.Mu;
+    if (v.Sigma) j["sigma"] = *v.Sigma;
+    return j;
+}
+
+class TApi {
+public:
+    explicit TApi(const TApiSetup& setup) : s_(setup), uploads_(setup.UploadsPerMinute, std::chrono::minutes(1), setup.Clock) {}
+
+    TResponse Upload(const TRequest& request)
+    {
+        TDatabase& db = Db(s_.Data);
+        const auto entrant = Caller(db, request);
+        if (!entrant) return NoToken();
+        const auto language = request.Query.find("language");
+        if (language == request.Query.end() || !IsLanguage(language->second))
+            return JsonError(400, "say the language: ?language=c, c++ or python3");
+        if (IsFrozen(db)) return JsonError(403, "the ladder is frozen: it takes no new versions now");
+        if (const TRateVerdict verdict = uploads_.Take(std::to_string(entrant->Id)); !verdict.Allowed)
+            return TooManyRequests(verdict, "one upload a minute");
+        // The archive is read once here, so a bad one is refused at once with its reason.
+        auto scratch = TTempFolder::Make("arena-server");
+        if (!scratch) return JsonError(503, "the server cannot take uploads now");
+        const TUploadRead read = ReadUpload(request.Body, scratch->Path() + "/check");
+        if (!read.Unpacked) return JsonError(read.HostFault ? 503 : 400, read.Refusal);
+        TLanguage lang;
+        ParseLanguage(language->second, lang);
+        if (const TRecipe recipe = MakeRecipe(lang, scratch->Path() + "/check"); !recipe.Refusal.empty())
+            return JsonError(400, recipe.Refusal);
+        // The upload is on the disk before the version that names it is.
+        std::random_device random;
+        const std::string file = s_.Data + "/uploads/" + std::to_string(entrant->Id) + "-" + std::to_string(s_.Now()) + "-" +
+                                 std::to_string(random()) + ".tar.gz";
+        if (const std::string why = ReplaceFile(file, request.Body); !why.empty()) return JsonError(503, "the upload cannot be kept now");
+        const TVersion v = AddVersion(db, entrant->Id, language->second, file, s_.Now());
+        return JsonResponse(VersionJson(v), 202);
+    }
+
+    TResponse Me(const TRequest& request)
+    {
+        TDatabase& db = Db(s_.Data);
+        const auto entrant = Caller(db, request);
+        if (!entrant) return NoToken();
+        json versions = json::array();
+        for (const auto& v : VersionsOf(db, entrant->Id)) {
+            json j = VersionJson(v);
+            std::string log;
+            if (ReadTextFile(s_.Data + "/versions/" + std::to_string(v.Id) + "/build.log", log)) j["build_log"] = log;
+            versions.push_back(j);
+        }
+        return JsonResponse({{"name", entrant->Name}, {"versions", versions}});
+    }
+
+    TResponse MySeries(const TRequest& request)
+    {
+        TDatabase& db = Db(s_.Data);
+        const auto entrant = Caller(db, request);
+        if (!entrant) return NoToken();
+        std::vector<std::int64_t> mine;
+        for (const auto& v : VersionsOf(db, entrant->Id)) mine.push_back(v.Id);
+        json list = json::array();
+        for (const auto& r : SeriesInState(db, ESeriesState::Done)) {
+            int seat = 0;
+            for (std::size_t i = 0; i < r.LineUp.size(); ++i)
+                if (std::find(mine.begin(), mine.end(), r.LineUp[i]) != mine.end()) seat = static_cast<int>(i) + 1;
+            if (seat == 0) continue;
+            const json result = json::parse(r.Result, nullptr, false);
+            json row{{"series", r.Id}, {"kind", KindName(r.Kind)}, {"seed", r.Seed}, {"seat", seat}, {"replay", "/api/series/" + std::to_string(r.Id) + "/replay"}};
+            // Only the entrant's own seat: its points, bad turns and faults.
+            if (result.is_object() && result.contains("seats")) {
+                for (const auto& s : result["seats"])
+                    if (s.value("seat", 0) == seat) row["own"] = s;
+            }
+            list.push_back(row);
+        }
+        return JsonResponse({{"series", list}});
+    }
+
+    TResponse Leaderboard(const TRequest&)
+    {
+        TDatabase& db = Db(s_.Data);
+        struct TRow {
+            TVersion V;
+            std::string Name;
+        };
+        std::vector<TRow> rows;
+        for (const auto& v : VersionsWithStatus(db, EVersionStatus::Ranked)) {
+            const auto e = EntrantById(db, v.Entrant);
+            if (e && !e->Revoked) rows.push_back({v, e->Name});
+        }
+        const auto conservative = [](const TVersion& v) { return v.Mu.value_or(25.0) - 3 * v.Sigma.value_or(25.0 / 3); };
+        std::stable_sort(rows.begin(), rows.end(), [&](const TRow& a, const TRow& b) { return conservative(a.V) > conservative(b.V); });
+        json list = json::array();
+        int rank = 0;
+        for (const auto& r : rows) {
+            const auto history = RatingHistory(db, r.V.Id);
+            json line = json::array();
+            for (const auto& h : history) line.push_back({h.Series, h.Mu, h.Sigma});
+            list.push_back({{"rank", ++rank},
+                            {"name", r.Name},
+                            {"version", r.V.Number},
+                            {"mu", r.V.Mu.value_or(25.0)},
+                            {"sigma", r.V.Sigma.value_or(25.0 / 3)},
+                            {"conservative", conservative(r.V)},
+                            {"series", history.size()},
+                            {"history", line}});
+        }
+        return JsonResponse({{"frozen", IsFrozen(db)}, {"leaderboard", list}});
+    }
+
+    TResponse Replay(const TPathParams& params)
+    {
+        TDatabase& db = Db(s_.Data);
+        std::int64_t id = 0;
+        try {
+            id = std::stoll(params.at("id"));
+        } catch (...) {
+            return JsonError(404, "no such series");
+        }
+        const auto r = FindSeries(db, id);
+        if (!r || r->State != ESeriesState::Done || r->Replay.empty()) return JsonError(404, "no such series");
+        std::string bytes;
+        if (!ReadTextFile(s_.Data + "/replays/" + fs::path(r->Replay).filename().string(), bytes)) return JsonError(404, "the replay is gone");
+        TResponse answer{200, "application/octet-stream", bytes, "public, max-age=86400", {}};
+        answer.Headers.push_back({"Content-Disposition", "attachment; filename=\"" + fs::path(r->Replay).filename().string() + "\""});
+        return answer;
+    }
+
+private:
+    const TApiSetup s_;
+    TRateLimit uploads_;
+};
+
+} // namespace
+
+std::unique_ptr<TRouter> MakeApi(const TApiSetup& setup)
+{
+    auto api = std::make_shared<TApi>(setup);
+    auto pages = std::make_shared<TStaticFiles>(setup.Pages);
+    auto router = std::make_unique<TRouter>();
+    router->Add("PUT", "/api/bot", [api](const TRequest& r, const TPathParams&) { return api->Upload(r); });
+    router->Add("GET", "/api/me", [api](const TRequest& r, const TPathParams&) { return api->Me(r); });
+    router->Add("GET", "/api/me/series", [api](const TRequest& r, const TPathParams&) { return api->MySeries(r); });
+    router->Add("GET", "/api/leaderboard", [api](const TRequest& r, const TPathParams&) { return api->Leaderboard(r); });
+    router->Add("GET", "/api/series/{id}/replay", [api](const TRequest&, const TPathParams& p) { return api->Replay(p); });
+    router->SetFallback([pages](const TRequest& r) { return pages->Serve(r); });
+    return router;
+}

@@ -1,0 +1,137 @@
+#include "server/Serve.h"
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "front/CommandLine.h"
+#include "front/ExitStatus.h"
+#include "front/OptionValues.h"
+#include "ladder/Ladder.h"
+#include "server/Api.h"
+#include "server/BuildStep.h"
+#include "server/House.h"
+#include "store/Database.h"
+#include "web/Server.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Program = "arena-server";
+
+struct TServeOptions {
+    std::string Data;
+    std::string Listen = "127.0.0.1:8080";
+    int Workers = 2;
+    int Games = 10;
+    bool NoSandbox = false;
+};
+
+// The site's pages are built beside the program.
+fs::path ProgramFolder()
+{
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path() : self.parent_path();
+}
+
+std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+volatile std::sig_atomic_t LadderStop = 0;
+
+// The ladder's process: it ends when the server does, however the server ends.
+[[noreturn]] void RunLadderProcess(const TServeOptions& o, const TLeagueHooks& hooks, pid_t server)
+{
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != server) _exit(0);
+    std::signal(SIGTERM, [](int) { LadderStop = 1; });
+    TLadderSetup setup;
+    setup.Data = o.Data;
+    setup.Workers = o.Workers;
+    setup.Games = o.Games;
+    setup.Outside.Sandboxed = !o.NoSandbox;
+    setup.Hooks = hooks;
+    setup.Build = BuildUpload;
+    setup.Now = Now;
+    setup.Stopping = [] { return LadderStop != 0; };
+    _exit(RunLadder(setup));
+}
+
+} // namespace
+
+int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
+{
+    TServeOptions o;
+    TCommandLine line(Program, "--data DIR [OPTION]...",
+                      "A contest site: entrants upload bots over HTTP, the server builds them in the sandbox,\n"
+                      "validates them against the house bots and ranks them on a ladder that never stops.\n");
+    line.Value("--data", "DIR", "the contest's folder: its database, uploads, builds and replays", [&](const std::string& v) -> std::optional<std::string> {
+        o.Data = v;
+        return std::nullopt;
+    });
+    line.Value("--listen", "HOST:PORT", "where the site answers (default 127.0.0.1:8080; port 0: any free port)",
+               [&](const std::string& v) -> std::optional<std::string> {
+                   o.Listen = v;
+                   return std::nullopt;
+               });
+    line.Value("--workers", "N", "series played at once (default 2)", WholeNumber("--workers", 1, 256, o.Workers));
+    line.Value("--games", "N", "games of a rated series (default 10)", WholeNumber("--games", 1, 74, o.Games));
+    line.Flag("--no-sandbox", "run builds and programs without a sandbox (never for strangers' uploads)", [&] { o.NoSandbox = true; });
+    line.Closing("arena-server admin DIR COMMAND ... runs the organiser's commands (arena-server admin --help).\n");
+    if (const auto refused = line.Parse(args)) return Report(Program, *refused);
+    if (line.HelpAsked()) {
+        fmt::print("{}", line.HelpText());
+        return ExitDone;
+    }
+    if (o.Data.empty()) return Report(Program, line.Refusal("--data DIR is needed"));
+    std::error_code error;
+    fs::create_directories(o.Data, error);
+    o.Data = fs::absolute(o.Data).lexically_normal().string();
+    if (!o.Data.empty() && o.Data.back() == '/') o.Data.pop_back();
+    // Seat commands name the versions' folders: a plain path keeps them plain words.
+    if (o.Data.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._+-") != std::string::npos)
+        return Report(Program, TError{"--data: the folder's path may hold only letters, digits and /._+-: " + o.Data});
+    for (const char* sub : {"uploads", "versions", "replays", "seats"}) fs::create_directories(o.Data + "/" + sub, error);
+    try {
+        TDatabase db = TDatabase::Open(o.Data);
+        AddHouseEntrants(db, Now());
+    } catch (const std::exception& e) {
+        return Report(Program, TError{std::string("cannot open the contest's database: ") + e.what(), ExitFailed});
+    }
+
+    // The ladder is forked before any thread starts.
+    const pid_t server = getpid();
+    const pid_t ladder = fork();
+    if (ladder < 0) return Report(Program, TError{"cannot start the ladder's process", ExitFailed});
+    if (ladder == 0) RunLadderProcess(o, hooks, server);
+
+    TWebOptions web;
+    web.Listen = o.Listen;
+    web.Threads = 2;
+    web.StopOnSignals = true;
+    TApiSetup api;
+    api.Data = o.Data;
+    api.Pages = (ProgramFolder() / "pages").string();
+    api.Now = Now;
+    const auto router = MakeApi(api);
+    TWebServer site(web, [&router](const TRequest& r) { return router->Handle(r); });
+    std::string why;
+    if (!site.Start(why)) {
+        kill(ladder, SIGTERM);
+        waitpid(ladder, nullptr, 0);
+        return Report(Program, TError{why, ExitFailed});
+    }
+    fmt::print("arena-server: the contest in {} answers on http://{}:{}/\n", o.Data, o.Listen.substr(0, o.Listen.rfind(':')), site.Port());
+    std::fflush(stdout);
+    site.Wait();
+    kill(ladder, SIGTERM);
+    waitpid(ladder, nullptr, 0);
+    return ExitDone;
+}
