@@ -1,0 +1,90 @@
+#include "store/Export.h"
+
+#include <algorithm>
+#include <map>
+
+#include "store/Entrants.h"
+#include "store/SeriesRecords.h"
+#include "store/Settings.h"
+#include "store/Versions.h"
+
+namespace {
+
+using TJson = nlohmann::ordered_json;
+
+struct TSeatName {
+    std::string Entrant;
+    int Number = 0;
+};
+
+TJson OptionalNumber(const std::optional<double>& value) { return value ? TJson(*value) : TJson(nullptr); }
+
+TJson OptionalTime(const std::optional<std::int64_t>& value) { return value ? TJson(*value) : TJson(nullptr); }
+
+TJson VersionJson(TDatabase& db, const TVersion& v)
+{
+    TJson history = TJson::array();
+    for (const TRatingStep& step : RatingHistory(db, v.Id))
+        history.push_back({{"series", step.Series}, {"mu", step.Mu}, {"sigma", step.Sigma}});
+    return {{"number", v.Number},      {"language", v.Language},       {"status", StatusName(v.Status)},
+            {"uploaded", v.Uploaded},  {"mu", OptionalNumber(v.Mu)},   {"sigma", OptionalNumber(v.Sigma)},
+            {"history", history}};
+}
+
+TJson SeriesJson(const TSeriesRecord& s, const std::map<std::int64_t, TSeatName>& seats)
+{
+    TJson lineUp = TJson::array();
+    for (std::int64_t version : s.LineUp) {
+        const auto it = seats.find(version);
+        lineUp.push_back(it != seats.end() ? TJson{{"entrant", it->second.Entrant}, {"version", it->second.Number}}
+                                           : TJson(nullptr));
+    }
+    TJson result = s.Result.empty() ? TJson(nullptr) : TJson::parse(s.Result, nullptr, false);
+    if (result.is_discarded()) result = nullptr;
+    return {{"id", s.Id},
+            {"kind", KindName(s.Kind)},
+            {"seed", s.Seed},
+            {"line_up", lineUp},
+            {"state", StateName(s.State)},
+            {"result", result},
+            {"queued", s.Queued},
+            {"started", OptionalTime(s.Started)},
+            {"finished", OptionalTime(s.Finished)}};
+}
+
+} // namespace
+
+nlohmann::ordered_json ExportPublic(TDatabase& db)
+{
+    // One read transaction: the export is one moment of the contest even while the
+    // server and the ladder write.
+    db.Execute("BEGIN");
+    try {
+        TJson entrants = TJson::array();
+        std::map<std::int64_t, TSeatName> seats;
+        for (const TEntrant& e : ListEntrants(db)) {
+            TJson versions = TJson::array();
+            for (const TVersion& v : VersionsOf(db, e.Id)) {
+                versions.push_back(VersionJson(db, v));
+                seats[v.Id] = {e.Name, v.Number};
+            }
+            entrants.push_back({{"name", e.Name}, {"created", e.Created}, {"versions", versions}});
+        }
+        std::vector<TSeriesRecord> records;
+        for (ESeriesState state : {ESeriesState::Queued, ESeriesState::Playing, ESeriesState::Done, ESeriesState::Void})
+            for (TSeriesRecord& s : SeriesInState(db, state)) records.push_back(std::move(s));
+        std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
+        TJson series = TJson::array();
+        for (const TSeriesRecord& s : records) series.push_back(SeriesJson(s, seats));
+        TJson all = {{"frozen", IsFrozen(db)}, {"entrants", entrants}, {"series", series}};
+        db.Execute("COMMIT");
+        return all;
+    } catch (...) {
+        try {
+            db.Execute("ROLLBACK");
+        } catch (const TStoreError&) {
+            // The failure that brought us here is the one to report.
+        }
+        throw;
+    }
+}
