@@ -19,6 +19,9 @@ struct TProcessLimits {
     long Files = 10000;                            // files and folders kept of its folder
     unsigned long long Memory = 1ull << 30;        // bytes, all its processes and file systems together
     long Processes = 256;                          // processes and threads, in a sandbox
+    // CPU seconds per process when above 0, else CpuSeconds. A build sets it above the
+    // whole limit, so its control group's count ends it first, as SIGXCPU of the whole.
+    long ProcessCpuSeconds = 0;
 };
 
 // Where a program runs: in a sandbox or not, and its own folder (absolute, existing), its

@@ -233,7 +233,8 @@ bool CpuSpent(const TSupervisorPlan& plan)
     }
     if (in < 0 || out < 0 || err < 0 || Sys.Dup2(in, 0) < 0 || Sys.Dup2(out, 1) < 0 || Sys.Dup2(err, 2) < 0) _exit(127);
     CloseFrom(plan.Sandboxed ? 4 : 3);
-    SetLimit(RLIMIT_CPU, static_cast<unsigned long long>(plan.Limits->CpuSeconds));
+    const long cpu = plan.Limits->ProcessCpuSeconds > 0 ? plan.Limits->ProcessCpuSeconds : plan.Limits->CpuSeconds;
+    SetLimit(RLIMIT_CPU, static_cast<unsigned long long>(cpu));
     SetLimit(RLIMIT_FSIZE, plan.Limits->FileSize);
 #ifndef __SANITIZE_ADDRESS__
     // A sanitizer build's own programs reserve terabytes of address space: no limit there.
