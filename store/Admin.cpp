@@ -72,9 +72,9 @@ int RevokeCommand(TDatabase& db, const std::string& name)
 
 int ListCommand(TDatabase& db)
 {
-    const std::vector<TEntrant> entrants = ListEntrants(db);
+    const std::vector<TEntrantRecord> entrants = ListEntrants(db);
     std::string text = fmt::format("{:<32}  {:>8}  {:<10}  {}\n", "NAME", "VERSIONS", "STATUS", "REVOKED");
-    for (const TEntrant& e : entrants) {
+    for (const TEntrantRecord& e : entrants) {
         const std::vector<TVersion> versions = VersionsOf(db, e.Id);
         const std::string status = versions.empty() ? "-" : StatusName(versions.back().Status);
         text += fmt::format("{:<32}  {:>8}  {:<10}  {}\n", e.Name, versions.size(), status, e.Revoked ? "yes" : "no");

@@ -12,7 +12,7 @@ bool IsNameCharacter(char c)
            c == '_' || c == '.';
 }
 
-TEntrant Read(const TStatement& s) { return TEntrant{s.Int(0), s.Text(1), s.Int(2) != 0, s.Int(3)}; }
+TEntrantRecord Read(const TStatement& s) { return TEntrantRecord{s.Int(0), s.Text(1), s.Int(2) != 0, s.Int(3)}; }
 
 const char* const Columns = "SELECT id, name, revoked, created FROM entrants ";
 
@@ -43,7 +43,7 @@ TNewEntrant AddEntrant(TDatabase& db, const std::string& name, std::int64_t now)
     s.BindBlob(4, token.Stored.Salt.data(), token.Stored.Salt.size());
     s.Bind(5, now);
     s.Run();
-    const TEntrant entrant{db.LastInsertId(), name, false, now};
+    const TEntrantRecord entrant{db.LastInsertId(), name, false, now};
     t.Commit();
     return {entrant, token.Text};
 }
@@ -59,7 +59,7 @@ ERevoke RevokeEntrant(TDatabase& db, const std::string& name)
     return ERevoke::Revoked;
 }
 
-std::optional<TEntrant> FindEntrant(TDatabase& db, const std::string& name)
+std::optional<TEntrantRecord> FindEntrant(TDatabase& db, const std::string& name)
 {
     TStatement s = db.Prepare(std::string(Columns) + "WHERE name = ?");
     s.Bind(1, name);
@@ -67,7 +67,7 @@ std::optional<TEntrant> FindEntrant(TDatabase& db, const std::string& name)
     return Read(s);
 }
 
-std::optional<TEntrant> EntrantById(TDatabase& db, std::int64_t id)
+std::optional<TEntrantRecord> EntrantById(TDatabase& db, std::int64_t id)
 {
     TStatement s = db.Prepare(std::string(Columns) + "WHERE id = ?");
     s.Bind(1, id);
@@ -75,10 +75,10 @@ std::optional<TEntrant> EntrantById(TDatabase& db, std::int64_t id)
     return Read(s);
 }
 
-std::vector<TEntrant> ListEntrants(TDatabase& db)
+std::vector<TEntrantRecord> ListEntrants(TDatabase& db)
 {
     TStatement s = db.Prepare(std::string(Columns) + "ORDER BY id");
-    std::vector<TEntrant> entrants;
+    std::vector<TEntrantRecord> entrants;
     while (s.Step()) entrants.push_back(Read(s));
     return entrants;
 }

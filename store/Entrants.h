@@ -9,7 +9,7 @@
 
 #include "store/Database.h"
 
-struct TEntrant {
+struct TEntrantRecord {
     std::int64_t Id = 0;
     std::string Name;
     bool Revoked = false;
@@ -22,7 +22,7 @@ struct TEntrant {
 std::string NameProblem(std::string_view name);
 
 struct TNewEntrant {
-    TEntrant Entrant;
+    TEntrantRecord Entrant;
     std::string Token; // shown this once; only its hash is kept
 };
 
@@ -34,7 +34,7 @@ enum class ERevoke { Revoked, AlreadyRevoked, NoSuchEntrant };
 ERevoke RevokeEntrant(TDatabase& db, const std::string& name);
 
 // By name in any case.
-std::optional<TEntrant> FindEntrant(TDatabase& db, const std::string& name);
-std::optional<TEntrant> EntrantById(TDatabase& db, std::int64_t id);
+std::optional<TEntrantRecord> FindEntrant(TDatabase& db, const std::string& name);
+std::optional<TEntrantRecord> EntrantById(TDatabase& db, std::int64_t id);
 // In the order they were added.
-std::vector<TEntrant> ListEntrants(TDatabase& db);
+std::vector<TEntrantRecord> ListEntrants(TDatabase& db);

@@ -62,7 +62,7 @@ nlohmann::ordered_json ExportPublic(TDatabase& db)
     try {
         TJson entrants = TJson::array();
         std::map<std::int64_t, TSeatName> seats;
-        for (const TEntrant& e : ListEntrants(db)) {
+        for (const TEntrantRecord& e : ListEntrants(db)) {
             TJson versions = TJson::array();
             for (const TVersion& v : VersionsOf(db, e.Id)) {
                 versions.push_back(VersionJson(db, v));

@@ -21,7 +21,7 @@ CREATE TABLE versions (
     id INTEGER PRIMARY KEY,
     entrant INTEGER NOT NULL REFERENCES entrants(id),
     number INTEGER NOT NULL CHECK (number >= 1),
-    language TEXT NOT NULL CHECK (language IN ('c', 'c++', 'python3')),
+    language TEXT NOT NULL CHECK (language IN ('c', 'c++', 'python3', 'bot')),
     status TEXT NOT NULL CHECK (status IN ('building', 'rejected', 'validating', 'ranked', 'retired')),
     reason TEXT NOT NULL DEFAULT '',
     upload TEXT NOT NULL,

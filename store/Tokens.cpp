@@ -124,7 +124,7 @@ bool SecretMatches(std::string_view prefix, std::string_view text, const TStored
     return parts && HashMatches(parts->Secret, stored);
 }
 
-std::optional<TEntrant> VerifyToken(TDatabase& db, std::string_view token)
+std::optional<TEntrantRecord> VerifyToken(TDatabase& db, std::string_view token)
 {
     InitSodium();
     const auto parts = Parse(EntrantTokenPrefix, token);
@@ -136,7 +136,7 @@ std::optional<TEntrant> VerifyToken(TDatabase& db, std::string_view token)
         return std::nullopt;
     }
     if (!HashMatches(parts->Secret, TStoredToken{parts->Id, s.Blob(4), s.Blob(5)}) || s.Int(2) != 0) return std::nullopt;
-    return TEntrant{s.Int(0), s.Text(1), false, s.Int(3)};
+    return TEntrantRecord{s.Int(0), s.Text(1), false, s.Int(3)};
 }
 
 namespace {

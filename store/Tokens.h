@@ -39,7 +39,7 @@ std::optional<std::string> TokenId(std::string_view prefix, std::string_view tex
 
 // The entrant whose token this is, when it is not revoked. Every refusal looks the same:
 // malformed, unknown id, wrong secret and revoked all answer nothing.
-std::optional<TEntrant> VerifyToken(TDatabase& db, std::string_view token);
+std::optional<TEntrantRecord> VerifyToken(TDatabase& db, std::string_view token);
 
 // A new organiser token; any earlier one stops working. Shown once.
 std::string NewOrganiserToken(TDatabase& db, std::int64_t now);

@@ -49,6 +49,23 @@ std::optional<EVersionStatus> ParseVersionStatus(std::string_view name)
 
 bool IsLanguage(std::string_view language) { return language == "c" || language == "c++" || language == "python3"; }
 
+TVersion AddHouseVersion(TDatabase& db, std::int64_t entrant, const std::string& bot, std::int64_t now)
+{
+    TTransaction t(db);
+    const std::string folder = "@" + bot;
+    TStatement s = db.Prepare("INSERT INTO versions (entrant, number, language, status, upload, folder, uploaded, mu, sigma) "
+                              "SELECT ?1, COALESCE(MAX(number), 0) + 1, 'bot', 'ranked', '', ?2, ?3, 25.0, 25.0 / 3 FROM versions "
+                              "WHERE entrant = ?1 RETURNING id, number");
+    s.Bind(1, entrant).Bind(2, folder).Bind(3, now);
+    if (!s.Step()) throw TStoreError("cannot add a version");
+    const std::int64_t id = s.Int(0);
+    const int number = static_cast<int>(s.Int(1));
+    s.Run();
+    const TVersion version{id, entrant, number, "bot", EVersionStatus::Ranked, {}, {}, folder, now, 25.0, 25.0 / 3};
+    t.Commit();
+    return version;
+}
+
 TVersion AddVersion(TDatabase& db, std::int64_t entrant, const std::string& language, const std::string& upload,
                     std::int64_t now)
 {

@@ -36,6 +36,9 @@ struct TVersion {
 TVersion AddVersion(TDatabase& db, std::int64_t entrant, const std::string& language, const std::string& upload,
                     std::int64_t now);
 
+// A house entrant's version: a compiled bot of the engine (folder "@bot"), ranked at once.
+TVersion AddHouseVersion(TDatabase& db, std::int64_t entrant, const std::string& bot, std::int64_t now);
+
 // Throws a TStoreError when there is no such version.
 void SetVersionStatus(TDatabase& db, std::int64_t version, EVersionStatus status, const std::string& reason = {});
 void SetVersionFolder(TDatabase& db, std::int64_t version, const std::string& folder);
