@@ -172,13 +172,16 @@ std::int64_t TDatabase::LastInsertId() const { return sqlite3_last_insert_rowid(
 
 int TDatabase::Changes() const { return sqlite3_changes(db_); }
 
-TTransaction::TTransaction(TDatabase& db) : db_(db) { db_.Execute("BEGIN IMMEDIATE"); }
+TTransaction::TTransaction(TDatabase& db) : db_(db), nested_(sqlite3_get_autocommit(db.Handle()) == 0)
+{
+    db_.Execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+}
 
 TTransaction::~TTransaction()
 {
     if (!open_) return;
     try {
-        db_.Execute("ROLLBACK");
+        db_.Execute(nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK");
     } catch (const TStoreError&) {
         // A failed statement may have rolled the transaction back already.
     }
@@ -186,6 +189,6 @@ TTransaction::~TTransaction()
 
 void TTransaction::Commit()
 {
-    db_.Execute("COMMIT");
+    db_.Execute(nested_ ? "RELEASE nested" : "COMMIT");
     open_ = false;
 }

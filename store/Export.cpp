@@ -56,9 +56,9 @@ TJson SeriesJson(const TSeriesRecord& s, const std::map<std::int64_t, TSeatName>
 
 nlohmann::ordered_json ExportPublic(TDatabase& db)
 {
-    // One read transaction: the export is one moment of the contest even while the
-    // server and the ladder write.
-    db.Execute("BEGIN");
+    // One read transaction (or a part of the caller's): the export is one moment of the
+    // contest even while the server and the ladder write.
+    db.Execute("SAVEPOINT export");
     try {
         TJson entrants = TJson::array();
         std::map<std::int64_t, TSeatName> seats;
@@ -77,11 +77,11 @@ nlohmann::ordered_json ExportPublic(TDatabase& db)
         TJson series = TJson::array();
         for (const TSeriesRecord& s : records) series.push_back(SeriesJson(s, seats));
         TJson all = {{"frozen", IsFrozen(db)}, {"entrants", entrants}, {"series", series}};
-        db.Execute("COMMIT");
+        db.Execute("RELEASE export");
         return all;
     } catch (...) {
         try {
-            db.Execute("ROLLBACK");
+            db.Execute("ROLLBACK TO export; RELEASE export");
         } catch (const TStoreError&) {
             // The failure that brought us here is the one to report.
         }
