@@ -34,10 +34,14 @@ TJson VersionJson(TDatabase& db, const TVersion& v)
 TJson SeriesJson(const TSeriesRecord& s, const std::map<std::int64_t, TSeatName>& seats)
 {
     TJson lineUp = TJson::array();
-    for (std::int64_t version : s.LineUp) {
-        const auto it = seats.find(version);
-        lineUp.push_back(it != seats.end() ? TJson{{"entrant", it->second.Entrant}, {"version", it->second.Number}}
-                                           : TJson(nullptr));
+    for (const TSeat& seat : s.LineUp) {
+        const auto it = seats.find(seat.Version);
+        if (!seat.HouseBot.empty())
+            lineUp.push_back({{"house", seat.HouseBot}});
+        else if (it != seats.end())
+            lineUp.push_back({{"entrant", it->second.Entrant}, {"version", it->second.Number}});
+        else
+            lineUp.push_back(nullptr);
     }
     TJson result = s.Result.empty() ? TJson(nullptr) : TJson::parse(s.Result, nullptr, false);
     if (result.is_discarded()) result = nullptr;

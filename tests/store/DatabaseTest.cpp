@@ -179,19 +179,23 @@ TEST_F(SeriesTest, GoFromTheQueueToPlayingToDoneWithTheirRatingsInOrder)
 {
     const std::uint64_t bigSeed = std::numeric_limits<std::uint64_t>::max();
     const std::int64_t first = QueueSeries(*Db, ESeriesKind::Validation, bigSeed, {A, B, A, B}, 30);
-    const std::int64_t second = QueueSeries(*Db, ESeriesKind::Ladder, 7, {B, A}, 31);
+    const std::int64_t second = QueueSeries(*Db, ESeriesKind::Ladder, 7, {B, TSeat::House("@zentrax"), A}, 31);
     EXPECT_THROW(QueueSeries(*Db, ESeriesKind::Ladder, 7, {A, 999}, 32), TStoreError);
     EXPECT_THROW(QueueSeries(*Db, ESeriesKind::Ladder, 7, {}, 32), TStoreError);
+    EXPECT_THROW(QueueSeries(*Db, ESeriesKind::Ladder, 7, {A, TSeat::House("")}, 32), TStoreError);
+    EXPECT_THROW(QueueSeries(*Db, ESeriesKind::Ladder, 7, {A, TSeat::House(std::string(65, 'h'))}, 32), TStoreError);
 
     const auto taken = TakeNextSeries(*Db, 40);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->Id, first);
     EXPECT_EQ(taken->Seed, bigSeed);
     EXPECT_EQ(taken->Kind, ESeriesKind::Validation);
-    EXPECT_EQ(taken->LineUp, (std::vector<std::int64_t>{A, B, A, B}));
+    EXPECT_EQ(taken->LineUp, (std::vector<TSeat>{A, B, A, B}));
     EXPECT_EQ(taken->State, ESeriesState::Playing);
     EXPECT_EQ(taken->Started, 40);
-    EXPECT_EQ(TakeNextSeries(*Db, 41)->Id, second);
+    const auto next = TakeNextSeries(*Db, 41);
+    EXPECT_EQ(next->Id, second);
+    EXPECT_EQ(next->LineUp, (std::vector<TSeat>{B, TSeat::House("@zentrax"), A}));
     EXPECT_FALSE(TakeNextSeries(*Db, 42));
 
     EXPECT_TRUE(FinishSeries(*Db, first, R"({"points":[1,2,3,4]})", "replays/1.rpl", {{A, 27, 7}, {B, 23, 7}}, 50));
@@ -219,6 +223,7 @@ TEST_F(SeriesTest, AFinishThatCannotBeRecordedWholeRecordsNothing)
     EXPECT_THROW(FinishSeries(*Db, id, "{not json", "", {{A, 30, 5}}, 3), TStoreError);
     // A rating for a version that did not play: the earlier rows of the call are taken back.
     EXPECT_THROW(FinishSeries(*Db, id, "{}", "", {{A, 30, 5}, {B, 20, 5}}, 3), TStoreError);
+    EXPECT_THROW(FinishSeries(*Db, id, "{}", "", {{A, 30, 5}, {0, 20, 5}}, 3), TStoreError); // a house seat
     EXPECT_EQ(FindSeries(*Db, id)->State, ESeriesState::Playing);
     EXPECT_TRUE(RatingHistory(*Db, A).empty());
     EXPECT_FALSE(FindVersion(*Db, A)->Mu);

@@ -45,7 +45,7 @@ TEST_F(StoreTest, ExportHoldsTheContestAndNoSecret)
     const std::int64_t series = QueueSeries(*Db, ESeriesKind::Ladder, 42, {a.Id, b.Id, a.Id, b.Id}, 120);
     TakeNextSeries(*Db, 121);
     FinishSeries(*Db, series, R"({"points":[9,1,9,1]})", "replays/replay-file-1", {{a.Id, 26.5, 7.5}, {b.Id, 23.5, 7.5}}, 130);
-    QueueSeries(*Db, ESeriesKind::Challenge, 43, {b.Id, a.Id}, 131);
+    QueueSeries(*Db, ESeriesKind::Validation, 43, {b.Id, TSeat::House("@biflak")}, 131);
 
     const nlohmann::ordered_json doc = ExportPublic(*Db);
     const std::string text = doc.dump();
@@ -66,6 +66,7 @@ TEST_F(StoreTest, ExportHoldsTheContestAndNoSecret)
     EXPECT_EQ(doc["series"][0]["line_up"][1]["version"], 1);
     EXPECT_EQ(doc["series"][0]["result"]["points"][0], 9);
     EXPECT_EQ(doc["series"][1]["state"], "queued");
+    EXPECT_EQ(doc["series"][1]["line_up"][1]["house"], "@biflak");
     EXPECT_EQ(doc["frozen"], false);
 
     std::vector<std::string> secrets = {alice.Token, alice.Token.substr(6, 16), alice.Token.substr(23), organiser,
