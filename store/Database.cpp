@@ -21,7 +21,9 @@ TStatement::TStatement(sqlite3* db, std::string_view sql) : db_(db)
     if (code != SQLITE_OK) throw TStoreError(Message(db, "cannot prepare \"" + std::string(sql) + "\""));
 }
 
-TStatement::TStatement(TStatement&& other) noexcept : db_(other.db_), statement_(std::exchange(other.statement_, nullptr)) {}
+TStatement::TStatement(TStatement&& other) noexcept
+    : db_(other.db_), statement_(std::exchange(other.statement_, nullptr))
+{}
 
 TStatement::~TStatement() { sqlite3_finalize(statement_); }
 
@@ -116,8 +118,8 @@ TDatabase TDatabase::Open(const std::string& folder)
 {
     const std::string path = folder + "/arena.db";
     sqlite3* handle = nullptr;
-    const int code =
-        sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(path.c_str(), &handle,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     TDatabase db(handle); // closes the handle also when the open failed
     if (code != SQLITE_OK) throw TStoreError(Message(handle, "cannot open " + path));
     sqlite3_extended_result_codes(handle, 1);

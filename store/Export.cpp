@@ -26,9 +26,15 @@ TJson VersionJson(TDatabase& db, const TVersion& v)
     TJson history = TJson::array();
     for (const TRatingStep& step : RatingHistory(db, v.Id))
         history.push_back({{"series", step.Series}, {"mu", step.Mu}, {"sigma", step.Sigma}});
-    return {{"number", v.Number},      {"language", v.Language},       {"status", StatusName(v.Status)},
-            {"uploaded", v.Uploaded},  {"mu", OptionalNumber(v.Mu)},   {"sigma", OptionalNumber(v.Sigma)},
-            {"history", history}};
+    TJson json;
+    json["number"] = v.Number;
+    json["language"] = v.Language;
+    json["status"] = StatusName(v.Status);
+    json["uploaded"] = v.Uploaded;
+    json["mu"] = OptionalNumber(v.Mu);
+    json["sigma"] = OptionalNumber(v.Sigma);
+    json["history"] = history;
+    return json;
 }
 
 TJson SeriesJson(const TSeriesRecord& s, const std::map<std::int64_t, TSeatName>& seats)
@@ -45,15 +51,17 @@ TJson SeriesJson(const TSeriesRecord& s, const std::map<std::int64_t, TSeatName>
     }
     TJson result = s.Result.empty() ? TJson(nullptr) : TJson::parse(s.Result, nullptr, false);
     if (result.is_discarded()) result = nullptr;
-    return {{"id", s.Id},
-            {"kind", KindName(s.Kind)},
-            {"seed", s.Seed},
-            {"line_up", lineUp},
-            {"state", StateName(s.State)},
-            {"result", result},
-            {"queued", s.Queued},
-            {"started", OptionalTime(s.Started)},
-            {"finished", OptionalTime(s.Finished)}};
+    TJson json;
+    json["id"] = s.Id;
+    json["kind"] = KindName(s.Kind);
+    json["seed"] = s.Seed;
+    json["line_up"] = lineUp;
+    json["state"] = StateName(s.State);
+    json["result"] = result;
+    json["queued"] = s.Queued;
+    json["started"] = OptionalTime(s.Started);
+    json["finished"] = OptionalTime(s.Finished);
+    return json;
 }
 
 } // namespace

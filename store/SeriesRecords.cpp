@@ -18,7 +18,8 @@ TEnum Parse(const std::array<const char*, N>& names, const std::string& name)
     throw TStoreError("unknown series kind or state \"" + name + "\"");
 }
 
-const char* const Columns = "SELECT id, kind, seed, line_up, state, result, replay, queued, started, finished FROM series ";
+const char* const Columns =
+    "SELECT id, kind, seed, line_up, state, result, replay, queued, started, finished FROM series ";
 
 constexpr std::size_t MaxHouseBotName = 64;
 
@@ -33,7 +34,8 @@ std::vector<TSeat> ParseLineUp(const std::string& text)
 std::string LineUpText(const std::vector<TSeat>& lineUp)
 {
     nlohmann::json seats = nlohmann::json::array();
-    for (const TSeat& seat : lineUp) seats.push_back(seat.HouseBot.empty() ? nlohmann::json(seat.Version) : nlohmann::json(seat.HouseBot));
+    for (const TSeat& seat : lineUp)
+        seats.push_back(seat.HouseBot.empty() ? nlohmann::json(seat.Version) : nlohmann::json(seat.HouseBot));
     return seats.dump();
 }
 
@@ -104,19 +106,34 @@ std::optional<TSeriesRecord> TakeNextSeries(TDatabase& db, std::int64_t now)
 bool FinishSeries(TDatabase& db, std::int64_t series, const std::string& resultJson, const std::string& replay,
                   const std::vector<TRatingRow>& ratings, std::int64_t now)
 {
-    if (!nlohmann::json::accept(resultJson)) throw TStoreError("the result of series " + std::to_string(series) + " is not JSON");
+    if (!nlohmann::json::accept(resultJson))
+        throw TStoreError("the result of series " + std::to_string(series) + " is not JSON");
     TTransaction t(db);
     const auto record = FindSeries(db, series);
     if (!record || record->State != ESeriesState::Playing) return false;
     for (const TRatingRow& r : ratings) {
-        if (r.Version == 0 || std::find(record->LineUp.begin(), record->LineUp.end(), TSeat(r.Version)) == record->LineUp.end())
-            throw TStoreError("version " + std::to_string(r.Version) + " did not play series " + std::to_string(series));
+        if (r.Version == 0 ||
+            std::find(record->LineUp.begin(), record->LineUp.end(), TSeat(r.Version)) == record->LineUp.end())
+            throw TStoreError("version " + std::to_string(r.Version) + " did not play series " +
+                              std::to_string(series));
         db.Prepare("INSERT INTO ratings (series, version, mu, sigma) VALUES (?, ?, ?, ?)")
-            .Bind(1, series).Bind(2, r.Version).Bind(3, r.Mu).Bind(4, r.Sigma).Run();
-        db.Prepare("UPDATE versions SET mu = ?, sigma = ? WHERE id = ?").Bind(1, r.Mu).Bind(2, r.Sigma).Bind(3, r.Version).Run();
+            .Bind(1, series)
+            .Bind(2, r.Version)
+            .Bind(3, r.Mu)
+            .Bind(4, r.Sigma)
+            .Run();
+        db.Prepare("UPDATE versions SET mu = ?, sigma = ? WHERE id = ?")
+            .Bind(1, r.Mu)
+            .Bind(2, r.Sigma)
+            .Bind(3, r.Version)
+            .Run();
     }
     db.Prepare("UPDATE series SET state = 'done', result = ?, replay = ?, finished = ? WHERE id = ?")
-        .Bind(1, resultJson).Bind(2, replay).Bind(3, now).Bind(4, series).Run();
+        .Bind(1, resultJson)
+        .Bind(2, replay)
+        .Bind(3, now)
+        .Bind(4, series)
+        .Run();
     t.Commit();
     return true;
 }
@@ -124,7 +141,9 @@ bool FinishSeries(TDatabase& db, std::int64_t series, const std::string& resultJ
 bool VoidSeries(TDatabase& db, std::int64_t series, std::int64_t now)
 {
     db.Prepare("UPDATE series SET state = 'void', finished = ? WHERE id = ? AND state IN ('queued', 'playing')")
-        .Bind(1, now).Bind(2, series).Run();
+        .Bind(1, now)
+        .Bind(2, series)
+        .Run();
     return db.Changes() == 1;
 }
 

@@ -20,7 +20,10 @@ std::string Server() { return std::string(std::getenv("ARENA_BUILD_DIR")) + "/ar
 
 class AdminTest : public StoreTest {
 protected:
-    TProgramRun Admin(const std::string& args) { return RunInFolder(Dir(), "exec '" + Server() + "' admin '" + Dir() + "' " + args); }
+    TProgramRun Admin(const std::string& args)
+    {
+        return RunInFolder(Dir(), "exec '" + Server() + "' admin '" + Dir() + "' " + args);
+    }
 };
 
 // The token alone on the first line, the note under it.
@@ -93,11 +96,17 @@ TEST_F(AdminTest, RefusalsSayWhatIsWrongAndExitTwo)
         {server + "admin '" + Dir() + "' add-entrant", "arena-server: add-entrant takes one NAME\n"},
         {server + "admin '" + Dir() + "' add-entrant a b", "arena-server: add-entrant takes one NAME\n"},
         {server + "admin '" + Dir() + "' list x", "arena-server: list takes no arguments\n"},
-        {server + "admin '" + Dir() + "' add-entrant ALICE", "arena-server: cannot add \"ALICE\": the name is taken by \"Alice\"\n"},
+        {server + "admin '" + Dir() + "' add-entrant ALICE",
+         "arena-server: cannot add \"ALICE\": the name is taken by \"Alice\"\n"},
         {server + "admin '" + Dir() + "' add-entrant 'a/b'", "arena-server: cannot add \"a/b\": a name has only"},
-        {server + "admin '" + Dir() + "' add-entrant ' Alice'", "arena-server: cannot add \" Alice\": a name cannot start"},
-        {server + "admin '" + Dir() + "' revoke Nobody", "arena-server: cannot revoke \"Nobody\": there is no such entrant\n"},
-        {server + "admin '" + Dir() + "' export '" + Dir() + "/missing/x.json'", "arena-server: cannot write " + Dir() + "/missing/x.json: "},
+        {server + "admin '" + Dir() + "' add-entrant ' Alice'",
+         "arena-server: cannot add \" Alice\": a name cannot start"},
+        {server + "admin '" + Dir() + "' export arena.db",
+         "arena-server: cannot export to arena.db: it is the database\n"},
+        {server + "admin '" + Dir() + "' revoke Nobody",
+         "arena-server: cannot revoke \"Nobody\": there is no such entrant\n"},
+        {server + "admin '" + Dir() + "' export '" + Dir() + "/missing/x.json'",
+         "arena-server: cannot write " + Dir() + "/missing/x.json: "},
     };
     for (const auto& c : cases) {
         const TProgramRun run = RunInFolder(Dir(), c.Command);

@@ -44,7 +44,8 @@ TEST_F(StoreTest, AFolderThatCannotHoldTheFileIsAnErrorNamingIt)
         TDatabase::Open(Dir() + "/missing");
         FAIL();
     } catch (const TStoreError& e) {
-        EXPECT_NE(std::string(e.what()).find("cannot open " + Dir() + "/missing/arena.db"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("cannot open " + Dir() + "/missing/arena.db"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -85,11 +86,11 @@ TEST(EntrantNames, TakesOnlyPlainNamesThatShowAsTheyAre)
         {"tab\there", false},
         {"new\nline", false},
         {std::string("nul\0byte", 8), false},
-        {"caf\u00e9", false},        // a letter outside ASCII
-        {"\u0430lice", false},       // Cyrillic a: would pass for "alice"
+        {"caf\u00e9", false},  // a letter outside ASCII
+        {"\u0430lice", false}, // Cyrillic a: would pass for "alice"
         {"<script>", false},
         {"a/b", false},
-        {"\x1b[31mred", false},      // a terminal escape in the organiser's list
+        {"\x1b[31mred", false}, // a terminal escape in the organiser's list
     };
     for (const auto& c : cases) EXPECT_EQ(NameProblem(c.Name).empty(), c.Good) << c.Name;
 }

@@ -25,7 +25,8 @@ std::string Hex(const std::string& bytes)
 std::string Base64(const std::string& bytes, int variant)
 {
     std::string text(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
-    sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), variant);
+    sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                      variant);
     text.pop_back();
     return text;
 }
@@ -44,7 +45,8 @@ TEST_F(StoreTest, ExportHoldsTheContestAndNoSecret)
     SetVersionStatus(*Db, b.Id, EVersionStatus::Rejected, "build log: main.c:3: error SECRET-LOG-LINE");
     const std::int64_t series = QueueSeries(*Db, ESeriesKind::Ladder, 42, {a.Id, b.Id, a.Id, b.Id}, 120);
     TakeNextSeries(*Db, 121);
-    FinishSeries(*Db, series, R"({"points":[9,1,9,1]})", "replays/replay-file-1", {{a.Id, 26.5, 7.5}, {b.Id, 23.5, 7.5}}, 130);
+    FinishSeries(*Db, series, R"({"points":[9,1,9,1]})", "replays/replay-file-1",
+                 {{a.Id, 26.5, 7.5}, {b.Id, 23.5, 7.5}}, 130);
     QueueSeries(*Db, ESeriesKind::Validation, 43, {b.Id, TSeat::House("@biflak")}, 131);
 
     const nlohmann::ordered_json doc = ExportPublic(*Db);
@@ -69,8 +71,9 @@ TEST_F(StoreTest, ExportHoldsTheContestAndNoSecret)
     EXPECT_EQ(doc["series"][1]["line_up"][1]["house"], "@biflak");
     EXPECT_EQ(doc["frozen"], false);
 
-    std::vector<std::string> secrets = {alice.Token, alice.Token.substr(6, 16), alice.Token.substr(23), organiser,
-                                        "upload-alice", "folder-alice", "SECRET-LOG-LINE", "replay-file-1"};
+    std::vector<std::string> secrets = {
+        alice.Token,    alice.Token.substr(6, 16), alice.Token.substr(23), organiser, "upload-alice",
+        "folder-alice", "SECRET-LOG-LINE",         "replay-file-1"};
     TStatement rows = Db->Prepare("SELECT token_hash, token_salt FROM entrants UNION ALL "
                                   "SELECT token_hash, token_salt FROM organiser_tokens");
     while (rows.Step()) {
