@@ -157,7 +157,8 @@ int AdminMain(const std::vector<std::string>& args)
     try {
         TDatabase db = TDatabase::Open(folder);
         return c.Run(db, folder, rest);
-    } catch (const TStoreError& e) {
+    } catch (const std::exception& e) {
+        // The database's errors, and anything else a damaged file may throw.
         return Refuse(e.what());
     }
 }
