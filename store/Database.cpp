@@ -128,18 +128,19 @@ TDatabase TDatabase::Open(const std::string& folder)
     // Readers and one writer at a time without blocking each other. Changing a new file
     // to WAL takes a lock the busy handler does not wait for, so two processes opening a
     // new file at once retry here.
+    std::string mode;
     for (int waited = 0;; waited += 10) {
         try {
-            TStatement mode = db.Prepare("PRAGMA journal_mode=WAL");
-            if (mode.Step() && mode.Text(0) == "wal") break;
-            throw TStoreError("cannot open " + path + ": the file does not take the WAL journal");
+            TStatement s = db.Prepare("PRAGMA journal_mode=WAL");
+            mode = s.Step() ? s.Text(0) : "";
+            break;
         } catch (const TStoreError&) {
-            const int error = sqlite3_errcode(handle);
-            if ((error & 0xff) != SQLITE_BUSY && (error & 0xff) != SQLITE_LOCKED) throw;
-            if (waited >= BusyTimeoutMs) throw;
+            const int error = sqlite3_errcode(handle) & 0xff;
+            if ((error != SQLITE_BUSY && error != SQLITE_LOCKED) || waited >= BusyTimeoutMs) throw;
             sqlite3_sleep(10);
         }
     }
+    if (mode != "wal") throw TStoreError("cannot open " + path + ": the file does not take the WAL journal");
     // FULL: a commit that returned is on the disk, also after a power loss.
     db.Execute("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON");
     PrepareSchema(db);

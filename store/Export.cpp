@@ -68,7 +68,7 @@ TJson SeriesJson(const TSeriesRecord& s, const std::map<std::int64_t, TSeatName>
 
 nlohmann::ordered_json ExportPublic(TDatabase& db)
 {
-    // One read transaction (or a part of the caller's): the export is one moment of the
+    // One read transaction (or one within the caller's): the export is one moment of the
     // contest even while the server and the ladder write.
     db.Execute("SAVEPOINT export");
     try {

@@ -55,7 +55,7 @@ TEST_F(StoreTest, OperationsJoinTheirCallersTransaction)
         TTransaction t(*Db);
         const auto alice = AddEntrant(*Db, "Alice", 1).Entrant;
         AddVersion(*Db, alice.Id, "c", "u", 1);
-        EXPECT_THROW(AddEntrant(*Db, "alice", 1), TStoreError); // its own part only is taken back
+        EXPECT_THROW(AddEntrant(*Db, "alice", 1), TStoreError); // only its own rows are taken back
         EXPECT_TRUE(FindEntrant(*Db, "Alice"));
     } // not committed
     EXPECT_FALSE(FindEntrant(*Db, "Alice"));
