@@ -62,9 +62,14 @@ TVersion AddVersion(TDatabase& db, std::int64_t entrant, const std::string& lang
     const std::int64_t id = s.Int(0);
     const int number = static_cast<int>(s.Int(1));
     s.Run();
-    const TVersion version{id, entrant, number,       language,    EVersionStatus::Building, {}, upload,
-                           {}, now,     std::nullopt, std::nullopt};
     t.Commit();
+    TVersion version;
+    version.Id = id;
+    version.Entrant = entrant;
+    version.Number = number;
+    version.Language = language;
+    version.Upload = upload;
+    version.Uploaded = now;
     return version;
 }
 
