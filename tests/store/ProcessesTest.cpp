@@ -3,6 +3,7 @@
 // series is taken by one taker only, and a commit that returned survives SIGKILL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <set>
@@ -94,6 +95,38 @@ TEST(StoreProcesses, TwoWritersAtOnceWaitForEachOtherAndTakeEachSeriesOnce)
     }
     EXPECT_EQ(taken.size(), 2u * Rounds);
     EXPECT_EQ(std::set<std::int64_t>(taken.begin(), taken.end()).size(), taken.size()) << "a series was taken twice";
+}
+
+// Two organisers add the same names at the same moment: each name is taken once, in any
+// case, and the other is told it is taken.
+TEST_F(StoreTest, TwoWritersAddingOneNameAtOnceMakeOneEntrant)
+{
+    constexpr int Names = 30;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int k = 0; k < 2; ++k) {
+        children.push_back(Child([&, k] {
+            close(start[1]);
+            ReadLine(start[0]);
+            TDatabase db = TDatabase::Open(Dir());
+            std::ofstream added(Dir() + "/added-" + std::to_string(k));
+            for (int i = 0; i < Names; ++i) {
+                try {
+                    AddEntrant(db, (k == 0 ? "same-" : "SAME-") + std::to_string(i), i);
+                    added << i << "\n";
+                } catch (const TStoreError& e) {
+                    if (std::string(e.what()).find("is taken") == std::string::npos) throw;
+                }
+            }
+        }));
+    }
+    close(start[0]);
+    close(start[1]);
+    for (pid_t pid : children) EXPECT_EQ(Wait(pid), 0);
+    const std::string added = ReadTextFile(Dir() + "/added-0") + ReadTextFile(Dir() + "/added-1");
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), Names);
+    EXPECT_EQ(ListEntrants(*Db).size(), static_cast<std::size_t>(Names));
 }
 
 // A ladder process commits a finished series and is killed the moment the commit returns:
