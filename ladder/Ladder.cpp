@@ -33,6 +33,16 @@ constexpr double FreshSigma = 25.0 / 3.0;
 // A build whose worker process itself is lost is tried again this often, then refused.
 constexpr int BuildAttempts = 3;
 
+// The ladder seats versions only: a house bot is a version of its house entrant.
+std::vector<std::int64_t> VersionsOf(const TSeriesRecord& r)
+{
+    std::vector<std::int64_t> ids;
+    for (const TSeat& seat : r.LineUp) ids.push_back(seat.Version);
+    return ids;
+}
+
+std::vector<TSeat> SeatsOf(const std::vector<std::int64_t>& ids) { return {ids.begin(), ids.end()}; }
+
 std::string BuildResultFile(const std::string& folder) { return folder + "/../build-result.json"; }
 
 class TLadder {
@@ -97,7 +107,8 @@ void TLadder::QueueValidations()
     std::set<std::int64_t> waiting;
     for (const auto state : {ESeriesState::Queued, ESeriesState::Playing})
         for (const auto& r : SeriesInState(db_, state))
-            if (r.Kind == ESeriesKind::Validation && !r.LineUp.empty()) waiting.insert(r.LineUp[0]);
+            if (r.Kind == ESeriesKind::Validation)
+                for (std::int64_t id : VersionsOf(r)) waiting.insert(id);
     std::vector<TVersion> house;
     for (const auto& v : VersionsWithStatus(db_, EVersionStatus::Ranked))
         if (!v.Folder.empty() && v.Folder[0] == '@') house.push_back(v);
@@ -126,7 +137,7 @@ void TLadder::QueueValidations()
         const TLineUp seats = SeatFour(pool_.Needs(), chosen, pool_.Counts());
         std::vector<std::int64_t> lineUp;
         for (int i : seats) lineUp.push_back(pool_.VersionAt(i));
-        QueueSeries(db_, ESeriesKind::Validation, NextSeed(), lineUp, s_.Now());
+        QueueSeries(db_, ESeriesKind::Validation, NextSeed(), SeatsOf(lineUp), s_.Now());
     }
 }
 
@@ -148,7 +159,7 @@ void TLadder::QueueLadderSeries()
     if (!seats) return;
     std::vector<std::int64_t> lineUp;
     for (int i : *seats) lineUp.push_back(pool_.VersionAt(i));
-    QueueSeries(db_, ESeriesKind::Ladder, NextSeed(), lineUp, s_.Now());
+    QueueSeries(db_, ESeriesKind::Ladder, NextSeed(), SeatsOf(lineUp), s_.Now());
 }
 
 std::optional<TSeriesJob> TLadder::Next()
@@ -167,8 +178,9 @@ std::optional<TSeriesJob> TLadder::Next()
     const auto record = TakeNextSeries(db_, s_.Now());
     if (!record) return std::nullopt;
     TLineUp seats{};
-    for (std::size_t i = 0; i < 4 && i < record->LineUp.size(); ++i) {
-        const auto v = FindVersion(db_, record->LineUp[i]);
+    const auto ids = VersionsOf(*record);
+    for (std::size_t i = 0; i < 4 && i < ids.size(); ++i) {
+        const auto v = FindVersion(db_, ids[i]);
         seats[i] = v ? IndexOf(*v) : 0;
         ++pending_[seats[i]];
     }
@@ -207,8 +219,9 @@ bool TLadder::Finished(const TSeriesResult& r)
     const auto record = FindSeries(db_, r.Index);
     if (!record) return true;
     TLineUp seats{};
-    for (std::size_t i = 0; i < 4 && i < record->LineUp.size(); ++i) {
-        seats[i] = pool_.Find(record->LineUp[i]);
+    const auto ids = VersionsOf(*record);
+    for (std::size_t i = 0; i < 4 && i < ids.size(); ++i) {
+        seats[i] = pool_.Find(ids[i]);
         if (seats[i] >= 0) --pending_[seats[i]];
     }
     std::error_code ignored;
@@ -221,13 +234,13 @@ bool TLadder::Finished(const TSeriesResult& r)
         QueueSeries(db_, record->Kind, record->Seed, record->LineUp, s_.Now());
         return true;
     }
-    const std::string result = ResultJson(r, record->LineUp);
+    const std::string result = ResultJson(r, ids);
     if (record->Kind == ESeriesKind::Validation) {
         // The version on trial is the one that is not a house bot.
         std::optional<TVersion> v;
         int seat = 0;
-        for (std::size_t i = 0; i < record->LineUp.size(); ++i)
-            if (auto w = FindVersion(db_, record->LineUp[i]); w && (w->Folder.empty() || w->Folder[0] != '@')) {
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (auto w = FindVersion(db_, ids[i]); w && (w->Folder.empty() || w->Folder[0] != '@')) {
                 v = w;
                 seat = static_cast<int>(i) + 1;
             }
@@ -249,7 +262,7 @@ bool TLadder::Finished(const TSeriesResult& r)
     }
     // A rated series: the places of its four versions move their ratings.
     std::vector<TRating> ratings;
-    for (std::int64_t id : record->LineUp) {
+    for (std::int64_t id : ids) {
         const auto v = FindVersion(db_, id);
         TRating rating;
         if (v && v->Mu) rating.Mu = *v->Mu;
@@ -263,7 +276,7 @@ bool TLadder::Finished(const TSeriesResult& r)
     for (std::size_t i = 0; i < ratings.size(); ++i) four.push_back(i < points.size() ? points[i] : 0);
     UpdateRatings(pointers, PlacesFromPoints(four));
     std::vector<TRatingRow> rows;
-    for (std::size_t i = 0; i < ratings.size(); ++i) rows.push_back({record->LineUp[i], ratings[i].Mu, ratings[i].Sigma});
+    for (std::size_t i = 0; i < ratings.size(); ++i) rows.push_back({ids[i], ratings[i].Mu, ratings[i].Sigma});
     FinishSeries(db_, r.Index, result, replay, rows, s_.Now());
     return true;
 }

@@ -111,7 +111,7 @@ public:
         for (const auto& r : SeriesInState(db, ESeriesState::Done)) {
             int seat = 0;
             for (std::size_t i = 0; i < r.LineUp.size(); ++i)
-                if (std::find(mine.begin(), mine.end(), r.LineUp[i]) != mine.end()) seat = static_cast<int>(i) + 1;
+                if (std::find(mine.begin(), mine.end(), r.LineUp[i].Version) != mine.end()) seat = static_cast<int>(i) + 1;
             if (seat == 0) continue;
             const json result = json::parse(r.Result, nullptr, false);
             json row{{"series", r.Id}, {"kind", KindName(r.Kind)}, {"seed", r.Seed}, {"seat", seat}, {"replay", "/api/series/" + std::to_string(r.Id) + "/replay"}};

@@ -91,8 +91,13 @@ int FreezeCommand(TDatabase& db, bool frozen)
     return ExitDone;
 }
 
-int ExportCommand(TDatabase& db, const std::string& file)
+int ExportCommand(TDatabase& db, const std::string& folder, const std::string& file)
 {
+    // A slip of the keyboard must not put the export in place of the database.
+    std::error_code ignored;
+    for (const char* name : {"arena.db", "arena.db-wal", "arena.db-shm"})
+        if (std::filesystem::equivalent(file, folder + "/" + name, ignored))
+            return Refuse(fmt::format("cannot export to {}: it is the database", file));
     const std::string error = ReplaceFile(file, ExportPublic(db).dump(2) + "\n");
     if (!error.empty()) return Refuse(error);
     return ExitDone;
@@ -106,21 +111,23 @@ int OrganiserTokenCommand(TDatabase& db)
 }
 
 struct TCommand {
-    int Arguments; // after the command's name
+    int Arguments;        // after the command's name
     const char* Argument; // its name in refusals
-    std::function<int(TDatabase&, const std::vector<std::string>&)> Run;
+    std::function<int(TDatabase&, const std::string& folder, const std::vector<std::string>&)> Run;
 };
 
 const std::map<std::string, TCommand>& Commands()
 {
     static const std::map<std::string, TCommand> commands = {
-        {"add-entrant", {1, "NAME", [](TDatabase& db, const auto& a) { return AddEntrantCommand(db, a[0]); }}},
-        {"revoke", {1, "NAME", [](TDatabase& db, const auto& a) { return RevokeCommand(db, a[0]); }}},
-        {"list", {0, "", [](TDatabase& db, const auto&) { return ListCommand(db); }}},
-        {"freeze", {0, "", [](TDatabase& db, const auto&) { return FreezeCommand(db, true); }}},
-        {"unfreeze", {0, "", [](TDatabase& db, const auto&) { return FreezeCommand(db, false); }}},
-        {"export", {1, "FILE", [](TDatabase& db, const auto& a) { return ExportCommand(db, a[0]); }}},
-        {"organiser-token", {0, "", [](TDatabase& db, const auto&) { return OrganiserTokenCommand(db); }}},
+        {"add-entrant",
+         {1, "NAME", [](TDatabase& db, const auto&, const auto& a) { return AddEntrantCommand(db, a[0]); }}},
+        {"revoke", {1, "NAME", [](TDatabase& db, const auto&, const auto& a) { return RevokeCommand(db, a[0]); }}},
+        {"list", {0, "", [](TDatabase& db, const auto&, const auto&) { return ListCommand(db); }}},
+        {"freeze", {0, "", [](TDatabase& db, const auto&, const auto&) { return FreezeCommand(db, true); }}},
+        {"unfreeze", {0, "", [](TDatabase& db, const auto&, const auto&) { return FreezeCommand(db, false); }}},
+        {"export",
+         {1, "FILE", [](TDatabase& db, const auto& dir, const auto& a) { return ExportCommand(db, dir, a[0]); }}},
+        {"organiser-token", {0, "", [](TDatabase& db, const auto&, const auto&) { return OrganiserTokenCommand(db); }}},
     };
     return commands;
 }
@@ -149,8 +156,9 @@ int AdminMain(const std::vector<std::string>& args)
     if (!std::filesystem::is_directory(folder, ignored)) return Refuse(fmt::format("no data folder {}", folder));
     try {
         TDatabase db = TDatabase::Open(folder);
-        return c.Run(db, rest);
-    } catch (const TStoreError& e) {
+        return c.Run(db, folder, rest);
+    } catch (const std::exception& e) {
+        // The database's errors, and anything else a damaged file may throw.
         return Refuse(e.what());
     }
 }

@@ -21,7 +21,9 @@ TStatement::TStatement(sqlite3* db, std::string_view sql) : db_(db)
     if (code != SQLITE_OK) throw TStoreError(Message(db, "cannot prepare \"" + std::string(sql) + "\""));
 }
 
-TStatement::TStatement(TStatement&& other) noexcept : db_(other.db_), statement_(std::exchange(other.statement_, nullptr)) {}
+TStatement::TStatement(TStatement&& other) noexcept
+    : db_(other.db_), statement_(std::exchange(other.statement_, nullptr))
+{}
 
 TStatement::~TStatement() { sqlite3_finalize(statement_); }
 
@@ -116,8 +118,8 @@ TDatabase TDatabase::Open(const std::string& folder)
 {
     const std::string path = folder + "/arena.db";
     sqlite3* handle = nullptr;
-    const int code =
-        sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(path.c_str(), &handle,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     TDatabase db(handle); // closes the handle also when the open failed
     if (code != SQLITE_OK) throw TStoreError(Message(handle, "cannot open " + path));
     sqlite3_extended_result_codes(handle, 1);
@@ -126,18 +128,19 @@ TDatabase TDatabase::Open(const std::string& folder)
     // Readers and one writer at a time without blocking each other. Changing a new file
     // to WAL takes a lock the busy handler does not wait for, so two processes opening a
     // new file at once retry here.
+    std::string mode;
     for (int waited = 0;; waited += 10) {
         try {
-            TStatement mode = db.Prepare("PRAGMA journal_mode=WAL");
-            if (mode.Step() && mode.Text(0) == "wal") break;
-            throw TStoreError("cannot open " + path + ": the file does not take the WAL journal");
+            TStatement s = db.Prepare("PRAGMA journal_mode=WAL");
+            mode = s.Step() ? s.Text(0) : "";
+            break;
         } catch (const TStoreError&) {
-            const int error = sqlite3_errcode(handle);
-            if ((error & 0xff) != SQLITE_BUSY && (error & 0xff) != SQLITE_LOCKED) throw;
-            if (waited >= BusyTimeoutMs) throw;
+            const int error = sqlite3_errcode(handle) & 0xff;
+            if ((error != SQLITE_BUSY && error != SQLITE_LOCKED) || waited >= BusyTimeoutMs) throw;
             sqlite3_sleep(10);
         }
     }
+    if (mode != "wal") throw TStoreError("cannot open " + path + ": the file does not take the WAL journal");
     // FULL: a commit that returned is on the disk, also after a power loss.
     db.Execute("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON");
     PrepareSchema(db);
@@ -172,13 +175,16 @@ std::int64_t TDatabase::LastInsertId() const { return sqlite3_last_insert_rowid(
 
 int TDatabase::Changes() const { return sqlite3_changes(db_); }
 
-TTransaction::TTransaction(TDatabase& db) : db_(db) { db_.Execute("BEGIN IMMEDIATE"); }
+TTransaction::TTransaction(TDatabase& db) : db_(db), nested_(sqlite3_get_autocommit(db.Handle()) == 0)
+{
+    db_.Execute(nested_ ? "SAVEPOINT nested" : "BEGIN IMMEDIATE");
+}
 
 TTransaction::~TTransaction()
 {
     if (!open_) return;
     try {
-        db_.Execute("ROLLBACK");
+        db_.Execute(nested_ ? "ROLLBACK TO nested; RELEASE nested" : "ROLLBACK");
     } catch (const TStoreError&) {
         // A failed statement may have rolled the transaction back already.
     }
@@ -186,6 +192,6 @@ TTransaction::~TTransaction()
 
 void TTransaction::Commit()
 {
-    db_.Execute("COMMIT");
+    db_.Execute(nested_ ? "RELEASE nested" : "COMMIT");
     open_ = false;
 }

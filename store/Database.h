@@ -85,7 +85,8 @@ private:
 
 // A write transaction that takes the write lock at its start (BEGIN IMMEDIATE), so it
 // waits under the busy timeout instead of failing half-way when another writer holds it.
-// Rolled back unless committed.
+// Rolled back unless committed. Inside another transaction it is a savepoint of that one,
+// so the store's operations can be joined into one transaction by their caller.
 class TTransaction {
 public:
     explicit TTransaction(TDatabase& db);
@@ -96,5 +97,6 @@ public:
 
 private:
     TDatabase& db_;
+    bool nested_;
     bool open_ = true;
 };

@@ -36,7 +36,8 @@ TNewEntrant AddEntrant(TDatabase& db, const std::string& name, std::int64_t now)
     if (const auto other = FindEntrant(db, name))
         throw TStoreError("the name \"" + name + "\" is taken (by \"" + other->Name + "\")");
     const TNewToken token = MakeToken(EntrantTokenPrefix);
-    TStatement s = db.Prepare("INSERT INTO entrants (name, token_id, token_hash, token_salt, created) VALUES (?, ?, ?, ?, ?)");
+    TStatement s =
+        db.Prepare("INSERT INTO entrants (name, token_id, token_hash, token_salt, created) VALUES (?, ?, ?, ?, ?)");
     s.Bind(1, name);
     s.Bind(2, token.Stored.Id);
     s.BindBlob(3, token.Stored.Hash.data(), token.Stored.Hash.size());

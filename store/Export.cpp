@@ -26,39 +26,51 @@ TJson VersionJson(TDatabase& db, const TVersion& v)
     TJson history = TJson::array();
     for (const TRatingStep& step : RatingHistory(db, v.Id))
         history.push_back({{"series", step.Series}, {"mu", step.Mu}, {"sigma", step.Sigma}});
-    return {{"number", v.Number},      {"language", v.Language},       {"status", StatusName(v.Status)},
-            {"uploaded", v.Uploaded},  {"mu", OptionalNumber(v.Mu)},   {"sigma", OptionalNumber(v.Sigma)},
-            {"history", history}};
+    TJson json;
+    json["number"] = v.Number;
+    json["language"] = v.Language;
+    json["status"] = StatusName(v.Status);
+    json["uploaded"] = v.Uploaded;
+    json["mu"] = OptionalNumber(v.Mu);
+    json["sigma"] = OptionalNumber(v.Sigma);
+    json["history"] = history;
+    return json;
 }
 
 TJson SeriesJson(const TSeriesRecord& s, const std::map<std::int64_t, TSeatName>& seats)
 {
     TJson lineUp = TJson::array();
-    for (std::int64_t version : s.LineUp) {
-        const auto it = seats.find(version);
-        lineUp.push_back(it != seats.end() ? TJson{{"entrant", it->second.Entrant}, {"version", it->second.Number}}
-                                           : TJson(nullptr));
+    for (const TSeat& seat : s.LineUp) {
+        const auto it = seats.find(seat.Version);
+        if (!seat.HouseBot.empty())
+            lineUp.push_back({{"house", seat.HouseBot}});
+        else if (it != seats.end())
+            lineUp.push_back({{"entrant", it->second.Entrant}, {"version", it->second.Number}});
+        else
+            lineUp.push_back(nullptr);
     }
     TJson result = s.Result.empty() ? TJson(nullptr) : TJson::parse(s.Result, nullptr, false);
     if (result.is_discarded()) result = nullptr;
-    return {{"id", s.Id},
-            {"kind", KindName(s.Kind)},
-            {"seed", s.Seed},
-            {"line_up", lineUp},
-            {"state", StateName(s.State)},
-            {"result", result},
-            {"queued", s.Queued},
-            {"started", OptionalTime(s.Started)},
-            {"finished", OptionalTime(s.Finished)}};
+    TJson json;
+    json["id"] = s.Id;
+    json["kind"] = KindName(s.Kind);
+    json["seed"] = s.Seed;
+    json["line_up"] = lineUp;
+    json["state"] = StateName(s.State);
+    json["result"] = result;
+    json["queued"] = s.Queued;
+    json["started"] = OptionalTime(s.Started);
+    json["finished"] = OptionalTime(s.Finished);
+    return json;
 }
 
 } // namespace
 
 nlohmann::ordered_json ExportPublic(TDatabase& db)
 {
-    // One read transaction: the export is one moment of the contest even while the
-    // server and the ladder write.
-    db.Execute("BEGIN");
+    // One read transaction (or one within the caller's): the export is one moment of the
+    // contest even while the server and the ladder write.
+    db.Execute("SAVEPOINT export");
     try {
         TJson entrants = TJson::array();
         std::map<std::int64_t, TSeatName> seats;
@@ -77,11 +89,11 @@ nlohmann::ordered_json ExportPublic(TDatabase& db)
         TJson series = TJson::array();
         for (const TSeriesRecord& s : records) series.push_back(SeriesJson(s, seats));
         TJson all = {{"frozen", IsFrozen(db)}, {"entrants", entrants}, {"series", series}};
-        db.Execute("COMMIT");
+        db.Execute("RELEASE export");
         return all;
     } catch (...) {
         try {
-            db.Execute("ROLLBACK");
+            db.Execute("ROLLBACK TO export; RELEASE export");
         } catch (const TStoreError&) {
             // The failure that brought us here is the one to report.
         }

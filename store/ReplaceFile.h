@@ -1,6 +1,6 @@
 #pragma once
 // A file written whole: into a temporary file beside it, synced to the disk, then renamed
-// over the old one. A reader finds the old file or the new one, never a part of one, also
+// over the old one. A reader finds the old file or the new one, never half of one, also
 // when the writer is killed or the disk fills.
 #include <string>
 

@@ -18,13 +18,25 @@ TEnum Parse(const std::array<const char*, N>& names, const std::string& name)
     throw TStoreError("unknown series kind or state \"" + name + "\"");
 }
 
-const char* const Columns = "SELECT id, kind, seed, line_up, state, result, replay, queued, started, finished FROM series ";
+const char* const Columns =
+    "SELECT id, kind, seed, line_up, state, result, replay, queued, started, finished FROM series ";
 
-std::vector<std::int64_t> ParseLineUp(const std::string& text)
+constexpr std::size_t MaxHouseBotName = 64;
+
+std::vector<TSeat> ParseLineUp(const std::string& text)
 {
-    std::vector<std::int64_t> lineUp;
-    for (const auto& seat : nlohmann::json::parse(text)) lineUp.push_back(seat.get<std::int64_t>());
+    std::vector<TSeat> lineUp;
+    for (const auto& seat : nlohmann::json::parse(text))
+        lineUp.push_back(seat.is_string() ? TSeat::House(seat.get<std::string>()) : TSeat(seat.get<std::int64_t>()));
     return lineUp;
+}
+
+std::string LineUpText(const std::vector<TSeat>& lineUp)
+{
+    nlohmann::json seats = nlohmann::json::array();
+    for (const TSeat& seat : lineUp)
+        seats.push_back(seat.HouseBot.empty() ? nlohmann::json(seat.Version) : nlohmann::json(seat.HouseBot));
+    return seats.dump();
 }
 
 TSeriesRecord Read(const TStatement& s)
@@ -48,20 +60,31 @@ bool VersionExists(TDatabase& db, std::int64_t version)
 
 } // namespace
 
+TSeat TSeat::House(std::string bot)
+{
+    TSeat seat(0);
+    seat.HouseBot = std::move(bot);
+    return seat;
+}
+
 const char* KindName(ESeriesKind kind) { return KindNames[static_cast<std::size_t>(kind)]; }
 
 const char* StateName(ESeriesState state) { return StateNames[static_cast<std::size_t>(state)]; }
 
-std::int64_t QueueSeries(TDatabase& db, ESeriesKind kind, std::uint64_t seed, const std::vector<std::int64_t>& lineUp,
+std::int64_t QueueSeries(TDatabase& db, ESeriesKind kind, std::uint64_t seed, const std::vector<TSeat>& lineUp,
                          std::int64_t now)
 {
     if (lineUp.empty()) throw TStoreError("a series needs at least one seat");
     TTransaction t(db);
-    for (std::int64_t version : lineUp)
-        if (!VersionExists(db, version)) throw TStoreError("there is no version " + std::to_string(version));
+    for (const TSeat& seat : lineUp) {
+        if (seat.Version == 0 && (seat.HouseBot.empty() || seat.HouseBot.size() > MaxHouseBotName))
+            throw TStoreError("a house bot's name has 1 to 64 characters");
+        if (seat.Version != 0 && !VersionExists(db, seat.Version))
+            throw TStoreError("there is no version " + std::to_string(seat.Version));
+    }
     TStatement s = db.Prepare("INSERT INTO series (kind, seed, line_up, state, queued) VALUES (?, ?, ?, 'queued', ?)");
     // The seed keeps its 64 bits in SQLite's signed integer and comes back the same.
-    s.Bind(1, KindName(kind)).Bind(2, static_cast<std::int64_t>(seed)).Bind(3, nlohmann::json(lineUp).dump()).Bind(4, now);
+    s.Bind(1, KindName(kind)).Bind(2, static_cast<std::int64_t>(seed)).Bind(3, LineUpText(lineUp)).Bind(4, now);
     s.Run();
     const std::int64_t id = db.LastInsertId();
     t.Commit();
@@ -83,19 +106,34 @@ std::optional<TSeriesRecord> TakeNextSeries(TDatabase& db, std::int64_t now)
 bool FinishSeries(TDatabase& db, std::int64_t series, const std::string& resultJson, const std::string& replay,
                   const std::vector<TRatingRow>& ratings, std::int64_t now)
 {
-    if (!nlohmann::json::accept(resultJson)) throw TStoreError("the result of series " + std::to_string(series) + " is not JSON");
+    if (!nlohmann::json::accept(resultJson))
+        throw TStoreError("the result of series " + std::to_string(series) + " is not JSON");
     TTransaction t(db);
     const auto record = FindSeries(db, series);
     if (!record || record->State != ESeriesState::Playing) return false;
     for (const TRatingRow& r : ratings) {
-        if (std::find(record->LineUp.begin(), record->LineUp.end(), r.Version) == record->LineUp.end())
-            throw TStoreError("version " + std::to_string(r.Version) + " did not play series " + std::to_string(series));
+        if (r.Version == 0 ||
+            std::find(record->LineUp.begin(), record->LineUp.end(), TSeat(r.Version)) == record->LineUp.end())
+            throw TStoreError("version " + std::to_string(r.Version) + " did not play series " +
+                              std::to_string(series));
         db.Prepare("INSERT INTO ratings (series, version, mu, sigma) VALUES (?, ?, ?, ?)")
-            .Bind(1, series).Bind(2, r.Version).Bind(3, r.Mu).Bind(4, r.Sigma).Run();
-        db.Prepare("UPDATE versions SET mu = ?, sigma = ? WHERE id = ?").Bind(1, r.Mu).Bind(2, r.Sigma).Bind(3, r.Version).Run();
+            .Bind(1, series)
+            .Bind(2, r.Version)
+            .Bind(3, r.Mu)
+            .Bind(4, r.Sigma)
+            .Run();
+        db.Prepare("UPDATE versions SET mu = ?, sigma = ? WHERE id = ?")
+            .Bind(1, r.Mu)
+            .Bind(2, r.Sigma)
+            .Bind(3, r.Version)
+            .Run();
     }
     db.Prepare("UPDATE series SET state = 'done', result = ?, replay = ?, finished = ? WHERE id = ?")
-        .Bind(1, resultJson).Bind(2, replay).Bind(3, now).Bind(4, series).Run();
+        .Bind(1, resultJson)
+        .Bind(2, replay)
+        .Bind(3, now)
+        .Bind(4, series)
+        .Run();
     t.Commit();
     return true;
 }
@@ -103,7 +141,9 @@ bool FinishSeries(TDatabase& db, std::int64_t series, const std::string& resultJ
 bool VoidSeries(TDatabase& db, std::int64_t series, std::int64_t now)
 {
     db.Prepare("UPDATE series SET state = 'void', finished = ? WHERE id = ? AND state IN ('queued', 'playing')")
-        .Bind(1, now).Bind(2, series).Run();
+        .Bind(1, now)
+        .Bind(2, series)
+        .Run();
     return db.Changes() == 1;
 }
 

@@ -3,6 +3,8 @@
 // done, or void. A series is finished with its result and the ratings it gave in one
 // transaction, so a finished series never lacks its ratings. A series found playing at
 // start-up was lost with the process that played it and goes back to the queue.
+// A seat holds an entrant's version, or one of the house bots a validation series plays
+// against; the line-up is kept as a JSON array of version ids and house bots' names.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,11 +20,20 @@ enum class ESeriesState { Queued, Playing, Done, Void };
 const char* KindName(ESeriesKind kind);
 const char* StateName(ESeriesState state);
 
+struct TSeat {
+    std::int64_t Version = 0; // 0 for a house bot
+    std::string HouseBot;     // the bot's name ("@brambloq") when it is one
+
+    TSeat(std::int64_t version) : Version(version) {} // an entrant's version
+    static TSeat House(std::string bot);
+    bool operator==(const TSeat&) const = default;
+};
+
 struct TSeriesRecord {
     std::int64_t Id = 0;
     ESeriesKind Kind = ESeriesKind::Ladder;
     std::uint64_t Seed = 0;
-    std::vector<std::int64_t> LineUp; // version ids of seats 1..N in order
+    std::vector<TSeat> LineUp; // seats 1..N in order
     ESeriesState State = ESeriesState::Queued;
     std::string Result; // JSON text, once done
     std::string Replay; // the replay file, once done
@@ -44,8 +55,9 @@ struct TRatingStep {
     double Sigma = 0;
 };
 
-// Throws a TStoreError when a seat names no version.
-std::int64_t QueueSeries(TDatabase& db, ESeriesKind kind, std::uint64_t seed, const std::vector<std::int64_t>& lineUp,
+// Throws a TStoreError when a seat names no version, or a house bot's name is empty or
+// longer than 64 characters.
+std::int64_t QueueSeries(TDatabase& db, ESeriesKind kind, std::uint64_t seed, const std::vector<TSeat>& lineUp,
                          std::int64_t now);
 
 // The longest queued series, marked playing; nothing when none is queued.

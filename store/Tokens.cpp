@@ -129,13 +129,15 @@ std::optional<TEntrantRecord> VerifyToken(TDatabase& db, std::string_view token)
     InitSodium();
     const auto parts = Parse(EntrantTokenPrefix, token);
     if (!parts) return std::nullopt;
-    TStatement s = db.Prepare("SELECT id, name, revoked, created, token_hash, token_salt FROM entrants WHERE token_id = ?");
+    TStatement s =
+        db.Prepare("SELECT id, name, revoked, created, token_hash, token_salt FROM entrants WHERE token_id = ?");
     s.Bind(1, parts->Id);
     if (!s.Step()) {
         HashForNothing(parts->Secret);
         return std::nullopt;
     }
-    if (!HashMatches(parts->Secret, TStoredToken{parts->Id, s.Blob(4), s.Blob(5)}) || s.Int(2) != 0) return std::nullopt;
+    if (!HashMatches(parts->Secret, TStoredToken{parts->Id, s.Blob(4), s.Blob(5)}) || s.Int(2) != 0)
+        return std::nullopt;
     return TEntrantRecord{s.Int(0), s.Text(1), false, s.Int(3)};
 }
 
@@ -145,7 +147,8 @@ std::string InsertOrganiserToken(TDatabase& db, std::int64_t now)
 {
     const TNewToken token = MakeToken(OrganiserTokenPrefix);
     db.Execute("DELETE FROM organiser_tokens");
-    TStatement s = db.Prepare("INSERT INTO organiser_tokens (token_id, token_hash, token_salt, created) VALUES (?, ?, ?, ?)");
+    TStatement s =
+        db.Prepare("INSERT INTO organiser_tokens (token_id, token_hash, token_salt, created) VALUES (?, ?, ?, ?)");
     s.Bind(1, token.Stored.Id);
     s.BindBlob(2, token.Stored.Hash.data(), token.Stored.Hash.size());
     s.BindBlob(3, token.Stored.Salt.data(), token.Stored.Salt.size());

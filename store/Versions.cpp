@@ -79,9 +79,14 @@ TVersion AddVersion(TDatabase& db, std::int64_t entrant, const std::string& lang
     const std::int64_t id = s.Int(0);
     const int number = static_cast<int>(s.Int(1));
     s.Run();
-    const TVersion version{id, entrant, number, language, EVersionStatus::Building, {}, upload, {}, now,
-                           std::nullopt, std::nullopt};
     t.Commit();
+    TVersion version;
+    version.Id = id;
+    version.Entrant = entrant;
+    version.Number = number;
+    version.Language = language;
+    version.Upload = upload;
+    version.Uploaded = now;
     return version;
 }
 
@@ -93,7 +98,11 @@ void SetVersionStatus(TDatabase& db, std::int64_t version, EVersionStatus status
                    "WHERE status = 'ranked' AND id != ?1 AND entrant = (SELECT entrant FROM versions WHERE id = ?1)")
             .Bind(1, version)
             .Run();
-    db.Prepare("UPDATE versions SET status = ?, reason = ? WHERE id = ?").Bind(1, StatusName(status)).Bind(2, reason).Bind(3, version).Run();
+    db.Prepare("UPDATE versions SET status = ?, reason = ? WHERE id = ?")
+        .Bind(1, StatusName(status))
+        .Bind(2, reason)
+        .Bind(3, version)
+        .Run();
     RequireChanged(db, version);
     t.Commit();
 }
@@ -127,7 +136,8 @@ std::vector<TVersion> VersionsOf(TDatabase& db, std::int64_t entrant)
 
 std::optional<TVersion> RankedVersion(TDatabase& db, std::int64_t entrant)
 {
-    TStatement s = db.Prepare(std::string(Columns) + "WHERE entrant = ? AND status = 'ranked' ORDER BY number DESC LIMIT 1");
+    TStatement s =
+        db.Prepare(std::string(Columns) + "WHERE entrant = ? AND status = 'ranked' ORDER BY number DESC LIMIT 1");
     s.Bind(1, entrant);
     if (!s.Step()) return std::nullopt;
     return Read(s);
