@@ -1,6 +1,7 @@
 #include "ladder/Ladder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +24,7 @@
 #include "store/SeriesRecords.h"
 #include "store/Versions.h"
 #include "system/Files.h"
+#include "system/Terminal.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +34,8 @@ namespace {
 constexpr double FreshSigma = 25.0 / 3.0;
 // A build whose worker process itself is lost is tried again this often, then refused.
 constexpr int BuildAttempts = 3;
+// A series the host loses is played again at most this often.
+constexpr int SeriesAttempts = 3;
 
 // The ladder seats versions only: a house bot is a version of its house entrant.
 std::vector<std::int64_t> VersionsOf(const TSeriesRecord& r)
@@ -61,11 +65,11 @@ private:
     std::set<std::int64_t> building_;
     std::map<std::int64_t, int> buildTries_;
     std::map<int, int> pending_; // pool index: series queued or playing
+    std::map<std::uint64_t, int> lost_; // per seed: the times its series was lost
     // What a worker needs of its job, read before it starts: a worker is a copy of this
     // process and must not use its database connection.
     struct TJobFacts {
         std::string Language, Upload;
-        bool Validation = false;
     };
     std::map<int, TJobFacts> facts_;
 
@@ -170,7 +174,8 @@ std::optional<TSeriesJob> TLadder::Next()
         building_.insert(v.Id);
         std::error_code ignored;
         fs::remove(BuildResultFile(VersionFolder(v.Id)), ignored);
-        facts_[static_cast<int>(-v.Id)] = {v.Language, v.Upload, false};
+        fs::create_directories(fs::path(VersionFolder(v.Id)).parent_path(), ignored);
+        facts_[static_cast<int>(-v.Id)] = {v.Language, v.Upload};
         return TSeriesJob{static_cast<int>(-v.Id), 0, "build " + std::to_string(v.Id)};
     }
     QueueValidations();
@@ -185,7 +190,6 @@ std::optional<TSeriesJob> TLadder::Next()
         ++pending_[seats[i]];
     }
     pool_.Counts().Add(seats);
-    facts_[static_cast<int>(record->Id)] = {"", "", record->Kind == ESeriesKind::Validation};
     return TSeriesJob{static_cast<int>(record->Id), record->Seed, LineUpDetail(seats)};
 }
 
@@ -229,9 +233,19 @@ bool TLadder::Finished(const TSeriesResult& r)
     const std::string replay = ReplayName(r.Index, r.Seed);
     if (r.Failed) {
         // No program can fail a series (its seat answers zero); a failed series was lost by
-        // the host. It is played again and never rated.
+        // the host. It is played again and never rated, unless it keeps failing: then the
+        // fault is not the host's passing trouble, and the organiser reads why.
         VoidSeries(db_, r.Index, s_.Now());
-        QueueSeries(db_, record->Kind, record->Seed, record->LineUp, s_.Now());
+        const int lost = ++lost_[record->Seed];
+        std::fprintf(stderr, "arena-server: %s series %d (seed %llu) was lost: %s%s\n", KindName(record->Kind), r.Index,
+                     static_cast<unsigned long long>(record->Seed), r.Failure.c_str(), lost < SeriesAttempts ? "; it is played again" : "");
+        if (lost < SeriesAttempts) {
+            QueueSeries(db_, record->Kind, record->Seed, record->LineUp, s_.Now());
+        } else if (record->Kind == ESeriesKind::Validation) {
+            for (std::int64_t id : ids)
+                if (auto v = FindVersion(db_, id); v && v->Status == EVersionStatus::Validating)
+                    SetVersionStatus(db_, id, EVersionStatus::Rejected, "its validation series could not be played: " + r.Failure);
+        }
         return true;
     }
     const std::string result = ResultJson(r, ids);
@@ -287,8 +301,6 @@ int TLadder::Run()
     fs::create_directories(s_.Data + "/replays");
     fs::create_directories(s_.Data + "/seats");
     const TLineUpPlay play{s_.Games, s_.Outside, s_.Data + "/seats", s_.Data + "/replays", s_.Hooks.SeatBots};
-    TLineUpPlay validation = play;
-    validation.Games = s_.ValidationGames;
     while (!(s_.Stopping && s_.Stopping())) {
         bool started = false;
         TRunOutcome outcome;
@@ -303,7 +315,7 @@ int TLadder::Run()
                     WriteTextFile("arena-server", BuildResultFile(folder), j.dump() + "\n");
                     return;
                 }
-                PlayLineUp(pool_.Entrants(), job, f.Validation ? validation : play, write);
+                PlayLineUp(pool_.Entrants(), job, play, write);
             });
             outcome = RunJobs(
                 workers, s_.Workers, s_.Games,
@@ -326,7 +338,7 @@ int TLadder::Run()
 
 int RunLadder(const TLadderSetup& setup)
 {
-    setup.Hooks.InitModules();
+    QuietStartUp("arena-server", [&] { setup.Hooks.InitModules(); }, "sizeof(tview) = ");
     TLadder ladder(setup);
     return ladder.Run();
 }

@@ -24,8 +24,7 @@ struct TBuildOutcome {
 struct TLadderSetup {
     std::string Data; // the server's data folder
     int Workers = 2;
-    int Games = 10;          // games of a rated series
-    int ValidationGames = 2; // games of a new version's validation series
+    int Games = 10;          // games of every series: the validation series too
     TOutsideConfig Outside;  // limits and sandbox of the programs
     TLeagueHooks Hooks;      // the compiled bots: seats, names, initialisation
     // Runs in a worker process: builds the upload of the version into folder.

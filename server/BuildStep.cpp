@@ -17,6 +17,7 @@ TBuildOutcome BuildUpload(std::int64_t, const std::string& language, const std::
     // A build tried again starts from nothing.
     fs::remove_all(sources, ignored);
     fs::remove_all(folder, ignored);
+    fs::create_directories(home, ignored);
     TLanguage lang;
     if (!ParseLanguage(language, lang)) return {false, "", "unknown language \"" + language + "\"", false};
     std::string bytes;
