@@ -27,6 +27,14 @@ bool PlainPath(const std::string& path)
     });
 }
 
+// Without "." or ".." parts and without a slash at the end: as the sandbox names it.
+std::string Normal(const std::string& path)
+{
+    std::string normal = fs::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
+}
+
 std::string Quoted(const std::string& text)
 {
     std::string quoted = "'";
@@ -68,10 +76,12 @@ std::string Seconds(long seconds) { return std::to_string(seconds) + " s"; }
 
 } // namespace
 
-TBuildResult BuildVersion(TLanguage language, const std::string& unpacked, const std::string& folder,
+TBuildResult BuildVersion(TLanguage language, const std::string& unpackedPath, const std::string& folderPath,
                           const std::string& logFile, const TBuildLimits& limits)
 {
     TBuildResult failed{TBuildEnd::Failed, "", "", logFile};
+    const std::string unpacked = Normal(unpackedPath);
+    const std::string folder = Normal(folderPath);
     if (!PlainPath(unpacked) || !PlainPath(folder)) {
         failed.Reason = "the build folders must be absolute paths of letters, digits and /._+- only";
         return failed;
@@ -87,7 +97,7 @@ TBuildResult BuildVersion(TLanguage language, const std::string& unpacked, const
     if (!recipe.Top.empty()) command += "cd " + Quoted("./" + recipe.Top) + " && ";
     command += "cp -R . " + Quoted(folder) + " && cd " + Quoted(folder) + " && { " + recipe.Steps + "; }";
     const auto shown = HiddenPathsNamed(command, "", folder);
-    if (std::find(shown.begin(), shown.end(), fs::path(unpacked).lexically_normal().string()) == shown.end()) {
+    if (std::find(shown.begin(), shown.end(), unpacked) == shown.end()) {
         failed.Reason = "the sandbox cannot show " + unpacked + " (a top-level folder, or one that holds the build folder)";
         return failed;
     }
