@@ -86,6 +86,11 @@ TBuildResult BuildVersion(TLanguage language, const std::string& unpackedPath, c
         failed.Reason = "the build folders must be absolute paths of letters, digits and /._+- only";
         return failed;
     }
+    std::error_code error;
+    if (!fs::is_directory(folder, error) || !fs::is_empty(folder, error) || error) {
+        failed.Reason = "the build folder " + folder + " is not an empty folder";
+        return failed;
+    }
     const TRecipe recipe = MakeRecipe(language, unpacked);
     if (!recipe.Refusal.empty()) {
         WriteTextFile("arena", logFile, "arena: " + recipe.Refusal + "\n");
@@ -110,16 +115,17 @@ TBuildResult BuildVersion(TLanguage language, const std::string& unpackedPath, c
     process.Writable = limits.Disk;
     process.FileSize = limits.Disk;
     const TSeatPlace place{true, folder, logFile, "build "};
-    std::string error;
-    auto link = StartProgram(0, command, process, place, error);
+    std::string why;
+    auto link = StartProgram(0, command, process, place, why);
     if (!link) {
-        failed.Reason = "the build could not start: " + error;
+        failed.Reason = "the build could not start: " + why;
         return failed;
     }
     link->CloseInput();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.WallSeconds);
     const std::string ending = link->Ending(deadline);
-    const bool late = ending.empty() && std::chrono::steady_clock::now() >= deadline;
+    // The wait for the status counts whole milliseconds: it may end a little early.
+    const bool late = ending.empty() && std::chrono::steady_clock::now() + std::chrono::milliseconds(10) >= deadline;
     // Waits for the supervisor, which ends what is left and copies the folder out.
     link->Close();
 
