@@ -242,8 +242,16 @@ TEST_F(BuildTest, BuildWritesNowhereButItsFolder)
                                                                       "\t-@echo evil > ../evil.txt\n"
                                                                       "\t-@echo evil > " + data + "/uploads/1/evil.txt\n"
                                                                       "\t-@echo evil > " + hostTmp + "\n"
-                                                                      "\t-@mkdir -p /usr/local/evil /etc/evil\n" + ScriptBot)});
+                                                                      "\t-@mkdir -p /usr/local/evil /etc/evil\n"
+                                                                      "\t@ln -s / root; ln -s ../../secret.txt loot; mkfifo trap\n" + ScriptBot)});
     EXPECT_EQ(result.End, TBuildEnd::Built) << result.Reason;
+    // Links and FIFOs made in the folder stay in the sandbox: whoever reads the folder later
+    // is never led anywhere by them.
+    for (const auto& entry : fs::recursive_directory_iterator(version_)) {
+        const auto type = entry.symlink_status().type();
+        EXPECT_TRUE(type == fs::file_type::regular || type == fs::file_type::directory) << entry.path();
+    }
+    EXPECT_TRUE(fs::is_regular_file(version_ / "bot"));
     for (const fs::path& p : {data_ / "evil.txt", data_ / "versions" / "evil.txt", unpacked_ / "evil.txt", fs::path(hostTmp),
                               fs::path("/usr/local/evil"), fs::path("/etc/evil")})
         EXPECT_FALSE(fs::exists(p)) << p;
