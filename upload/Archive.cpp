@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -42,6 +43,31 @@ std::string Shown(const std::string& name)
         }
     }
     return text;
+}
+
+// libarchive does not check the gzip trailer: a second pass over the whole stream with
+// zlib does, and refuses bytes after its end. Inflating stops past `most` bytes, so what
+// lies after the tar's end cannot be a bomb either.
+std::string CheckGzip(const std::string& bytes, unsigned long long most, const std::string& tooBig)
+{
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return "the upload could not be checked";
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    unsigned long long total = 0;
+    int result = Z_OK;
+    static thread_local Bytef out[65536];
+    while (result == Z_OK) {
+        z.next_out = out;
+        z.avail_out = sizeof out;
+        result = inflate(&z, Z_NO_FLUSH);
+        total += sizeof out - z.avail_out;
+        if (total > most) break;
+    }
+    const bool whole = result == Z_STREAM_END && z.avail_in == 0;
+    inflateEnd(&z);
+    if (total > most) return tooBig;
+    return whole ? "" : "the upload is damaged or cut short";
 }
 
 std::vector<std::string> Split(const std::string& path)
@@ -122,6 +148,9 @@ public:
         if (entries_ == 0 && (archive_filter_count(a) != 2 || archive_filter_code(a, 0) != ARCHIVE_FILTER_GZIP))
             return Refuse(NotGzipTar);
         if (files_ == 0) return Refuse("the upload holds no files");
+        // Tar adds headers and padding to the contents: a few KiB an entry at most.
+        const unsigned long long tar = limits_.Unpacked + static_cast<unsigned long long>(limits_.Entries + 2) * (16 << 10);
+        if (const std::string fault = CheckGzip(bytes, tar, TooBig("")); !fault.empty()) return Refuse(fault);
         for (const auto& [path, target] : links_) {
             TUploadRead result = MakeLink(path, target);
             if (!result.Refusal.empty()) return result;
@@ -138,6 +167,10 @@ private:
     }
 
     static TUploadRead Refuse(const std::string& sentence) { return {false, false, sentence}; }
+    std::string TooBig(const std::string& shown) const
+    {
+        return "the upload unpacks to more than " + SizeText(limits_.Unpacked) + (shown.empty() ? "" : " (at " + shown + ")");
+    }
     static TUploadRead Host(const std::string& why) { return {false, true, "the upload could not be unpacked here: " + why}; }
 
     TUploadRead Entry(archive* a, archive_entry* entry)
@@ -215,7 +248,7 @@ private:
 
     TUploadRead WriteFile(archive* a, archive_entry* entry, const std::vector<std::string>& parts, const std::string& shown)
     {
-        const std::string tooBig = "the upload unpacks to more than " + SizeText(limits_.Unpacked) + " (at " + shown + ")";
+        const std::string tooBig = TooBig(shown);
         // The declared size first, so a bomb is refused before a byte of it is inflated.
         if (archive_entry_size_is_set(entry) &&
             static_cast<unsigned long long>(std::max<la_int64_t>(archive_entry_size(entry), 0)) > limits_.Unpacked - written_)
