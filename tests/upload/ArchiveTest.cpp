@@ -96,6 +96,7 @@ TEST_F(ArchiveTest, BadUploadsAreRefusedWithTheirSentenceAndLeaveNothing)
         {"dot dot", TarGz({File("ok.c", "x"), File("src/../../escape.c", "x")}),
          "the upload holds a path with a .. component: src/../../escape.c"},
         {"absolute path", TarGz({File("/etc/x", "x")}), "the upload holds an absolute path: /etc/x"},
+        {"a name with a line end", TarGz({File("/etc/x\n\x1b[2Jy", "x")}), "the upload holds an absolute path: /etc/x\\x0a\\x1b[2Jy"},
         {"link out", TarGz({File("a/bot.c", "x"), Entry(T::Link, "a/up", "../../x")}),
          "the upload holds a symbolic link that leads out of its folder: a/up -> ../../x"},
         {"link through a name and up", TarGz({File("bot.c", "x"), Entry(T::Link, "l", "d/../..")}),
