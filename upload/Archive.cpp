@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "system/SysCalls.h"
+#include "upload/GzipCheck.h"
 
 namespace {
 
@@ -43,31 +43,6 @@ std::string Shown(const std::string& name)
         }
     }
     return text;
-}
-
-// libarchive does not check the gzip trailer: a second pass over the whole stream with
-// zlib does, and refuses bytes after its end. Inflating stops past `most` bytes, so what
-// lies after the tar's end cannot be a bomb either.
-std::string CheckGzip(const std::string& bytes, unsigned long long most, const std::string& tooBig)
-{
-    z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return "the upload could not be checked";
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    unsigned long long total = 0;
-    int result = Z_OK;
-    static thread_local Bytef out[65536];
-    while (result == Z_OK) {
-        z.next_out = out;
-        z.avail_out = sizeof out;
-        result = inflate(&z, Z_NO_FLUSH);
-        total += sizeof out - z.avail_out;
-        if (total > most) break;
-    }
-    const bool whole = result == Z_STREAM_END && z.avail_in == 0;
-    inflateEnd(&z);
-    if (total > most) return tooBig;
-    return whole ? "" : "the upload is damaged or cut short";
 }
 
 std::vector<std::string> Split(const std::string& path)
@@ -150,7 +125,9 @@ public:
         if (files_ == 0) return Refuse("the upload holds no files");
         // Tar adds headers and padding to the contents: a few KiB an entry at most.
         const unsigned long long tar = limits_.Unpacked + static_cast<unsigned long long>(limits_.Entries + 2) * (16 << 10);
-        if (const std::string fault = CheckGzip(bytes, tar, TooBig("")); !fault.empty()) return Refuse(fault);
+        const TGzipCheck check = CheckGzip(bytes, tar);
+        if (check == TGzipCheck::TooLong) return Refuse(TooBig(""));
+        if (check == TGzipCheck::Damaged) return Refuse("the upload is damaged or cut short");
         for (const auto& [path, target] : links_) {
             TUploadRead result = MakeLink(path, target);
             if (!result.Refusal.empty()) return result;
