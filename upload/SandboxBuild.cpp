@@ -11,6 +11,7 @@
 
 #include "outside/HiddenPaths.h"
 #include "outside/Process.h"
+#include "outside/Sandbox.h"
 #include "system/Ending.h"
 #include "system/Files.h"
 
@@ -141,6 +142,12 @@ TBuildResult BuildVersion(TLanguage language, const std::string& unpackedPath, c
     if (ending == WaitStatusText(W_EXITCODE(NoProgramStatus, 0)))
         return Reject("the build made no executable file bot", folder, logFile);
     if (ending != WaitStatusText(0)) {
+        // A sandbox that could not be made fails the same way: not the entrant's fault.
+        if (std::string broken; !SandboxWorks(broken)) {
+            Empty(folder);
+            failed.Reason = "no sandbox can be made for builds here: " + broken;
+            return failed;
+        }
         const std::string first = FirstError(logFile);
         return Reject("the build failed (" + ending + ")" + (first.empty() ? "" : ": " + first), folder, logFile);
     }

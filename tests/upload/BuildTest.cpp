@@ -12,6 +12,7 @@
 
 #include "outside/Process.h"
 #include "outside/Sandbox.h"
+#include "system/SysCalls.h"
 #include "system/TempFolder.h"
 #include "tests/upload/Tarball.h"
 #include "upload/Archive.h"
@@ -80,6 +81,8 @@ protected:
         data_ = fs::path(temp_->Path()).lexically_normal();
         for (const char* sub : {"uploads", "versions", "logs", "seats"}) fs::create_directories(data_ / sub);
     }
+
+    void TearDown() override { Sys = RealSysCalls; }
 
     TBuildResult Build(TLanguage language, const std::vector<TTarEntry>& entries, const TBuildLimits& limits = {})
     {
@@ -170,6 +173,15 @@ TEST_F(BuildTest, EachLanguageBuildsOrRejectsWithItsReason)
         }
     }
     EXPECT_EQ(GroupsLeft(), 0);
+}
+
+TEST_F(BuildTest, FailureWithoutASandboxIsTheMachinesFault)
+{
+    // bubblewrap gone between the start of the build and the look at why it failed.
+    Sys.Access = [](const char* path, int mode) { return std::string(path) == BubblewrapPath ? -1 : RealSysCalls.Access(path, mode); };
+    const TBuildResult result = Build(TLanguage::C, {File("bot.c", "int main(void) { return nope; }\n")});
+    EXPECT_EQ(result.End, TBuildEnd::Failed);
+    EXPECT_EQ(result.Reason, "no sandbox can be made for builds here: /usr/bin/bwrap is missing");
 }
 
 TEST_F(BuildTest, LogIsCutAtOneMebibyteWithALastLineSayingSo)
