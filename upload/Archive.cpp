@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "system/SysCalls.h"
+#include "upload/GzipCheck.h"
 
 namespace {
 
@@ -122,6 +123,11 @@ public:
         if (entries_ == 0 && (archive_filter_count(a) != 2 || archive_filter_code(a, 0) != ARCHIVE_FILTER_GZIP))
             return Refuse(NotGzipTar);
         if (files_ == 0) return Refuse("the upload holds no files");
+        // Tar adds headers and padding to the contents: a few KiB an entry at most.
+        const unsigned long long tar = limits_.Unpacked + static_cast<unsigned long long>(limits_.Entries + 2) * (16 << 10);
+        const TGzipCheck check = CheckGzip(bytes, tar);
+        if (check == TGzipCheck::TooLong) return Refuse(TooBig(""));
+        if (check == TGzipCheck::Damaged) return Refuse("the upload is damaged or cut short");
         for (const auto& [path, target] : links_) {
             TUploadRead result = MakeLink(path, target);
             if (!result.Refusal.empty()) return result;
@@ -138,6 +144,10 @@ private:
     }
 
     static TUploadRead Refuse(const std::string& sentence) { return {false, false, sentence}; }
+    std::string TooBig(const std::string& shown) const
+    {
+        return "the upload unpacks to more than " + SizeText(limits_.Unpacked) + (shown.empty() ? "" : " (at " + shown + ")");
+    }
     static TUploadRead Host(const std::string& why) { return {false, true, "the upload could not be unpacked here: " + why}; }
 
     TUploadRead Entry(archive* a, archive_entry* entry)
@@ -215,7 +225,7 @@ private:
 
     TUploadRead WriteFile(archive* a, archive_entry* entry, const std::vector<std::string>& parts, const std::string& shown)
     {
-        const std::string tooBig = "the upload unpacks to more than " + SizeText(limits_.Unpacked) + " (at " + shown + ")";
+        const std::string tooBig = TooBig(shown);
         // The declared size first, so a bomb is refused before a byte of it is inflated.
         if (archive_entry_size_is_set(entry) &&
             static_cast<unsigned long long>(std::max<la_int64_t>(archive_entry_size(entry), 0)) > limits_.Unpacked - written_)

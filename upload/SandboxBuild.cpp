@@ -11,6 +11,7 @@
 
 #include "outside/HiddenPaths.h"
 #include "outside/Process.h"
+#include "outside/Sandbox.h"
 #include "system/Ending.h"
 #include "system/Files.h"
 
@@ -25,6 +26,14 @@ bool PlainPath(const std::string& path)
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '.' ||
                c == '_' || c == '+' || c == '-';
     });
+}
+
+// Without "." or ".." parts and without a slash at the end: as the sandbox names it.
+std::string Normal(const std::string& path)
+{
+    std::string normal = fs::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
 }
 
 std::string Quoted(const std::string& text)
@@ -68,12 +77,19 @@ std::string Seconds(long seconds) { return std::to_string(seconds) + " s"; }
 
 } // namespace
 
-TBuildResult BuildVersion(TLanguage language, const std::string& unpacked, const std::string& folder,
+TBuildResult BuildVersion(TLanguage language, const std::string& unpackedPath, const std::string& folderPath,
                           const std::string& logFile, const TBuildLimits& limits)
 {
     TBuildResult failed{TBuildEnd::Failed, "", "", logFile};
+    const std::string unpacked = Normal(unpackedPath);
+    const std::string folder = Normal(folderPath);
     if (!PlainPath(unpacked) || !PlainPath(folder)) {
         failed.Reason = "the build folders must be absolute paths of letters, digits and /._+- only";
+        return failed;
+    }
+    std::error_code error;
+    if (!fs::is_directory(folder, error) || !fs::is_empty(folder, error) || error) {
+        failed.Reason = "the build folder " + folder + " is not an empty folder";
         return failed;
     }
     const TRecipe recipe = MakeRecipe(language, unpacked);
@@ -87,7 +103,7 @@ TBuildResult BuildVersion(TLanguage language, const std::string& unpacked, const
     if (!recipe.Top.empty()) command += "cd " + Quoted("./" + recipe.Top) + " && ";
     command += "cp -R . " + Quoted(folder) + " && cd " + Quoted(folder) + " && { " + recipe.Steps + "; }";
     const auto shown = HiddenPathsNamed(command, "", folder);
-    if (std::find(shown.begin(), shown.end(), fs::path(unpacked).lexically_normal().string()) == shown.end()) {
+    if (std::find(shown.begin(), shown.end(), unpacked) == shown.end()) {
         failed.Reason = "the sandbox cannot show " + unpacked + " (a top-level folder, or one that holds the build folder)";
         return failed;
     }
@@ -100,16 +116,17 @@ TBuildResult BuildVersion(TLanguage language, const std::string& unpacked, const
     process.Writable = limits.Disk;
     process.FileSize = limits.Disk;
     const TSeatPlace place{true, folder, logFile, "build "};
-    std::string error;
-    auto link = StartProgram(0, command, process, place, error);
+    std::string why;
+    auto link = StartProgram(0, command, process, place, why);
     if (!link) {
-        failed.Reason = "the build could not start: " + error;
+        failed.Reason = "the build could not start: " + why;
         return failed;
     }
     link->CloseInput();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.WallSeconds);
     const std::string ending = link->Ending(deadline);
-    const bool late = ending.empty() && std::chrono::steady_clock::now() >= deadline;
+    // The wait for the status counts whole milliseconds: it may end a little early.
+    const bool late = ending.empty() && std::chrono::steady_clock::now() + std::chrono::milliseconds(10) >= deadline;
     // Waits for the supervisor, which ends what is left and copies the folder out.
     link->Close();
 
@@ -125,6 +142,12 @@ TBuildResult BuildVersion(TLanguage language, const std::string& unpacked, const
     if (ending == WaitStatusText(W_EXITCODE(NoProgramStatus, 0)))
         return Reject("the build made no executable file bot", folder, logFile);
     if (ending != WaitStatusText(0)) {
+        // A sandbox that could not be made fails the same way: not the entrant's fault.
+        if (std::string broken; !SandboxWorks(broken)) {
+            Empty(folder);
+            failed.Reason = "no sandbox can be made for builds here: " + broken;
+            return failed;
+        }
         const std::string first = FirstError(logFile);
         return Reject("the build failed (" + ending + ")" + (first.empty() ? "" : ": " + first), folder, logFile);
     }

@@ -44,11 +44,22 @@ std::string ManyFiles(int count)
 // first entry; late, inside an entry's data (which does not compress).
 std::string Truncated(double part)
 {
-    std::string noise;
-    unsigned state = 12345;
-    for (int i = 0; i < (1 << 20); ++i) noise += static_cast<char>((state = state * 1103515245 + 12345) >> 24);
-    const std::string whole = TarGz({File("bot.c", "int main(){}"), File("data.bin", noise)});
+    static const std::string whole = [] {
+        std::string noise(1 << 20, '\0');
+        unsigned state = 12345;
+        for (char& c : noise) c = static_cast<char>((state = state * 1103515245 + 12345) >> 24);
+        return TarGz({File("bot.c", "int main(){}"), File("data.bin", noise)});
+    }();
     return whole.substr(0, static_cast<std::size_t>(static_cast<double>(whole.size()) * part));
+}
+
+// One byte changed inside a file's data (stored as it is: noise does not compress), which
+// only the gzip checksum shows.
+std::string Corrupt()
+{
+    std::string bytes = Truncated(1.0);
+    bytes[bytes.size() / 2] ^= 0x55;
+    return bytes;
 }
 
 std::string Read(const fs::path& file)
@@ -85,6 +96,7 @@ TEST_F(ArchiveTest, BadUploadsAreRefusedWithTheirSentenceAndLeaveNothing)
         {"dot dot", TarGz({File("ok.c", "x"), File("src/../../escape.c", "x")}),
          "the upload holds a path with a .. component: src/../../escape.c"},
         {"absolute path", TarGz({File("/etc/x", "x")}), "the upload holds an absolute path: /etc/x"},
+        {"a name with a line end", TarGz({File("/etc/x\n\x1b[2Jy", "x")}), "the upload holds an absolute path: /etc/x\\x0a\\x1b[2Jy"},
         {"link out", TarGz({File("a/bot.c", "x"), Entry(T::Link, "a/up", "../../x")}),
          "the upload holds a symbolic link that leads out of its folder: a/up -> ../../x"},
         {"link through a name and up", TarGz({File("bot.c", "x"), Entry(T::Link, "l", "d/../..")}),
@@ -103,21 +115,36 @@ TEST_F(ArchiveTest, BadUploadsAreRefusedWithTheirSentenceAndLeaveNothing)
         {"gzip of not tar", GzipOnly(std::string(2000, 'q')), "the upload is not a gzip-compressed tar archive"},
         {"truncated early", Truncated(0.01), "the upload is damaged or cut short"},
         {"truncated late", Truncated(0.8), "the upload is damaged or cut short at data.bin"},
+        {"corrupt", Corrupt(), "the upload is damaged or cut short"},
+        {"data after its end", TarGz({File("bot.c", "x")}) + "trailing", "the upload is damaged or cut short"},
+        {"a second gzip stream", TarGz({File("bot.c", "x")}) + GzipOnly("more"), "the upload is damaged or cut short"},
+        {"a bomb after the tar's end", GzipOnly(PlainTar({File("bot.c", "x")}) + std::string(40 << 20, '\0')),
+         "the upload unpacks to more than 8 MiB"},
         {"empty archive", TarGz({}), "the upload holds no files"},
         {"only folders", TarGz({Entry(T::Folder, "./"), Entry(T::Folder, "src")}), "the upload holds no files"},
         {"empty gzip", GzipOnly(""), "the upload is not a gzip-compressed tar archive"},
         {"1001 entries", ManyFiles(1001), "the upload holds more than 1000 entries"},
-        {"bomb in one file", TarGz({Zeros("zeros", 80 << 20)}), "the upload unpacks to more than 64 MiB (at zeros)"},
-        {"bomb in many files", TarGz({Zeros("a", 40 << 20), Zeros("b", 40 << 20)}), "the upload unpacks to more than 64 MiB (at b)"},
+        {"bomb in one file", TarGz({Zeros("zeros", 9 << 20)}), "the upload unpacks to more than 8 MiB (at zeros)"},
+        {"bomb in many files", TarGz({Zeros("a", 5 << 20), Zeros("b", 5 << 20)}), "the upload unpacks to more than 8 MiB (at b)"},
     };
+    // Bombs of a few MiB show the limit as well as bombs of a hundred would.
+    TUploadLimits limits;
+    limits.Unpacked = 8 << 20;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TUploadRead read = ReadUpload(c.Bytes, target_.string());
+        const TUploadRead read = ReadUpload(c.Bytes, target_.string(), limits);
         EXPECT_FALSE(read.Unpacked);
         EXPECT_FALSE(read.HostFault);
         EXPECT_EQ(read.Refusal, c.Refusal);
         EXPECT_TRUE(fs::is_empty(temp_->Path())) << "something was left beside the target";
     }
+}
+
+TEST_F(ArchiveTest, UnpackedSizeIsLimitedTo64MiBUnlessToldOtherwise)
+{
+    const TUploadRead read = ReadUpload(TarGz({File("bot.c", "x"), Zeros("zeros", (64 << 20) + 1)}), target_.string());
+    EXPECT_EQ(read.Refusal, "the upload unpacks to more than 64 MiB (at zeros)");
+    EXPECT_TRUE(fs::is_empty(temp_->Path()));
 }
 
 TEST_F(ArchiveTest, OneThousandEntriesAreFine)
