@@ -87,8 +87,8 @@ TEST_F(AdminTest, RefusalsSayWhatIsWrongAndExitTwo)
     const struct {
         std::string Command, Err;
     } cases[] = {
-        {server, "arena-server: unknown command\nusage: arena-server admin"},
-        {server + "serve", "arena-server: unknown command\n"},
+        {server, "arena-server: --data DIR is needed\nusage: arena-server --data DIR"},
+        {server + "serve", "arena-server: unknown argument \"serve\"\n"},
         {server + "admin", "arena-server: admin needs the data folder DIR and a command\nusage: "},
         {server + "admin '" + Dir() + "'", "arena-server: admin needs a command after the data folder\n"},
         {server + "admin '" + Dir() + "/missing' list", "arena-server: no data folder " + Dir() + "/missing\n"},
