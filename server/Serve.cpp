@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +101,16 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
     if (o.Data.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._+-") != std::string::npos)
         return Report(Program, TError{"--data: the folder's path may hold only letters, digits and /._+-: " + o.Data});
     for (const char* sub : {"uploads", "versions", "replays", "seats"}) fs::create_directories(o.Data + "/" + sub, error);
+    // One server per data folder. A server killed a moment ago leaves its ladder to end
+    // first: it puts back the series it was playing.
+    const int lock = open((o.Data + "/server.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0) return Report(Program, TError{"cannot open " + o.Data + "/server.lock", ExitFailed});
+    bool locked = false;
+    for (int i = 0; i < 300 && !locked; ++i) {
+        locked = flock(lock, LOCK_EX | LOCK_NB) == 0;
+        if (!locked) usleep(100000);
+    }
+    if (!locked) return Report(Program, TError{"another arena-server uses " + o.Data, ExitFailed});
     try {
         TDatabase db = TDatabase::Open(o.Data);
         AddHouseEntrants(db, Now());
