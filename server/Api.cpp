@@ -54,7 +54,35 @@ json VersionJson(const TVersion& v)
 
 class TApi {
 public:
-    explicit TApi(const TApiSetup& setup) : s_(setup), uploads_(setup.UploadsPerMinute, std::chrono::minutes(1), setup.Clock) {}
+    explicit TApi(const TApiSetup& setup)
+        : s_(setup), uploads_(setup.UploadsPerMinute, std::chrono::minutes(1), setup.Clock), challenges_(1, std::chrono::minutes(10), setup.Clock)
+    {
+    }
+
+    TResponse Challenge(const TRequest& request)
+    {
+        TDatabase& db = Db(s_.Data);
+        const auto entrant = Caller(db, request);
+        if (!entrant) return NoToken();
+        std::string error;
+        const auto asked = ParseChallenge(request.Body, error);
+        if (!asked) return JsonError(400, error);
+        if (const TRateVerdict verdict = challenges_.Take(std::to_string(entrant->Id)); !verdict.Allowed)
+            return TooManyRequests(verdict, "one challenge in ten minutes");
+        const std::string id = StartChallenge(db, s_.Challenges, entrant->Id, *asked, error);
+        if (id.empty()) return JsonError(400, error);
+        return JsonResponse({{"challenge", id}, {"state", "playing"}, {"result", "/api/challenge/" + id}}, 202);
+    }
+
+    TResponse ChallengeResult(const TRequest& request, const TPathParams& params)
+    {
+        TDatabase& db = Db(s_.Data);
+        const auto entrant = Caller(db, request);
+        if (!entrant) return NoToken();
+        const auto state = ChallengeState(s_.Data, entrant->Id, params.at("id"));
+        if (!state) return JsonError(404, "no such challenge of yours");
+        return JsonResponse(*state);
+    }
 
     TResponse Upload(const TRequest& request)
     {
@@ -178,6 +206,7 @@ public:
 private:
     const TApiSetup s_;
     TRateLimit uploads_;
+    TRateLimit challenges_;
 };
 
 } // namespace
@@ -192,6 +221,8 @@ std::unique_ptr<TRouter> MakeApi(const TApiSetup& setup)
     router->Add("GET", "/api/me/series", [api](const TRequest& r, const TPathParams&) { return api->MySeries(r); });
     router->Add("GET", "/api/leaderboard", [api](const TRequest& r, const TPathParams&) { return api->Leaderboard(r); });
     router->Add("GET", "/api/series/{id}/replay", [api](const TRequest&, const TPathParams& p) { return api->Replay(p); });
+    router->Add("POST", "/api/challenge", [api](const TRequest& r, const TPathParams&) { return api->Challenge(r); });
+    router->Add("GET", "/api/challenge/{id}", [api](const TRequest& r, const TPathParams& p) { return api->ChallengeResult(r, p); });
     router->SetFallback([pages](const TRequest& r) { return pages->Serve(r); });
     return router;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "server/Challenge.h"
 #include "web/RateLimit.h"
 #include "web/Router.h"
 
@@ -16,6 +17,7 @@ struct TApiSetup {
     std::function<std::int64_t()> Now; // seconds since the epoch
     TSteadyClock Clock = [] { return std::chrono::steady_clock::now(); };
     int UploadsPerMinute = 1;
+    TChallengeSetup Challenges; // where challenges are played, and how
 };
 
 // The routes, with the pages as the fallback.

@@ -132,6 +132,7 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
     api.Data = o.Data;
     api.Pages = (ProgramFolder() / "pages").string();
     api.Now = Now;
+    api.Challenges = TChallengeSetup{o.Data, (ProgramFolder() / "arena-eval").string(), hooks.FixedSeat, o.Games};
     const auto router = MakeApi(api);
     TWebServer site(web, [&router](const TRequest& r) { return router->Handle(r); });
     std::string why;

@@ -95,6 +95,48 @@ TEST_F(ServerRun, AnUploadIsBuiltValidatedRankedAndPlaysTheLadder)
     }
 }
 
+// A challenge plays the entrant's newest version and its ranked one over the same seeds
+// against the opponents it names; here they are one version, so nothing differs.
+TEST_F(ServerRun, AChallengeComparesOverTheSameSeeds)
+{
+    const std::string token = server->AddEntrant("Alice");
+    ASSERT_EQ(server->Http("PUT", "/api/bot?language=c", token, CBot()).Status, 202);
+    ASSERT_EQ(Settled(token, 1)["status"], "ranked") << server->Err();
+    const fs::path body = dir / "challenge.json";
+    const struct {
+        const char* Body;
+        int Status;
+        const char* Error;
+    } refused[] = {
+        {"not json", 400, "send {"},
+        {R"({"opponents": []})", 400, "one to three"},
+        {R"({"opponents": ["Nobody"]})", 400, "\"Nobody\" has no ranked version"},
+        {R"({"opponents": ["Alice"]})", 400, "\"Alice\" has no ranked version"},
+        {R"({"opponents": ["Zentrax"], "series": 1})", 400, "from 2 to 50"},
+    };
+    for (const auto& c : refused) {
+        std::ofstream(body) << c.Body;
+        const THttpAnswer answer = server->Http("POST", "/api/challenge", token, body);
+        EXPECT_EQ(answer.Status, c.Status) << c.Body;
+        EXPECT_NE(answer.Body.find(c.Error), std::string::npos) << answer.Body;
+    }
+    std::ofstream(body) << R"({"opponents": ["Zentrax", "biflak"], "series": 2})";
+    const THttpAnswer started = server->Http("POST", "/api/challenge", token, body);
+    ASSERT_EQ(started.Status, 202) << started.Body;
+    EXPECT_EQ(server->Http("POST", "/api/challenge", token, body).Status, 429);
+    const std::string address = started.Json()["result"];
+    EXPECT_EQ(server->Http("GET", address, server->AddEntrant("Bob")).Status, 404);
+    nlohmann::json result;
+    for (int i = 0; i < 12000; ++i) {
+        result = server->Http("GET", address, token).Json();
+        if (result["state"] == "done") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(result["state"], "done") << result;
+    EXPECT_NE(result["report"].get<std::string>().find("identical in every series"), std::string::npos) << result["report"];
+    EXPECT_EQ(result["compare"]["method"], "paired") << result;
+}
+
 TEST_F(ServerRun, BadUploadsAreRefusedWithTheirReason)
 {
     const fs::path notGzip = dir / "plain.tar.gz";
