@@ -17,9 +17,12 @@ namespace net = boost::asio;
 
 namespace {
 
-// How much of a refused request's remaining bytes is read and dropped before closing.
-constexpr std::size_t DrainLimit = 1 << 20;
-constexpr std::chrono::milliseconds DrainTime{2000};
+// How much of a refused request's remaining bytes is read and dropped before closing: an
+// upload somewhat over the limit is read through (into a small scratch buffer), so a
+// client that sends before it reads still sees the 413; a far bigger one is cut off.
+constexpr std::uint64_t DrainFactor = 4;
+constexpr std::uint64_t DrainLeast = 1 << 20;
+constexpr std::chrono::milliseconds DrainTime{5000};
 
 std::string PeerOf(const net::ip::tcp::socket& socket)
 {
@@ -201,7 +204,8 @@ void TConnection::DrainSome()
 {
     stream_.async_read_some(net::buffer(scratch_), [self = shared_from_this()](beast::error_code error, std::size_t n) {
         self->drained_ += n;
-        if (error || self->drained_ > DrainLimit) return self->Shut();
+        const std::uint64_t limit = std::max(DrainLeast, self->shared_->Options.BodyLimit * DrainFactor);
+        if (error || self->drained_ > limit) return self->Shut();
         self->DrainSome();
     });
 }

@@ -66,6 +66,6 @@ private:
     boost::beast::flat_buffer buffer_;
     std::optional<TParser> parser_;
     std::shared_ptr<TAnswer> answer_; // kept until written
-    std::size_t drained_ = 0;
+    std::uint64_t drained_ = 0;
     char scratch_[16 << 10];
 };

@@ -152,6 +152,7 @@ TEST(WebServer, RefusesGarbageWith400AndServesOthers)
         EXPECT_EQ(answer->result_int(), 400) << bytes;
         EXPECT_FALSE(answer->keep_alive()) << bytes;
         EXPECT_TRUE(nlohmann::json::parse(answer->body())["error"].is_string()) << bytes;
+        client.EndSending();
         EXPECT_TRUE(client.WaitClosed()) << bytes;
     }
     TWebClient honest(server.Port());
@@ -171,6 +172,7 @@ TEST(WebServer, RefusesABodyOverTheLimitBeforeReadingIt)
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->result_int(), 413);
         EXPECT_NE(nlohmann::json::parse(answer->body())["error"].get<std::string>().find("limit"), std::string::npos);
+        client.EndSending();
         EXPECT_TRUE(client.WaitClosed());
     }
     {

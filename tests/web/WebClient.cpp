@@ -71,6 +71,12 @@ std::optional<TWebAnswer> TWebClient::Read(bool head)
     return parser.release();
 }
 
+void TWebClient::EndSending()
+{
+    beast::error_code ignored;
+    stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+}
+
 bool TWebClient::WaitClosed()
 {
     char byte = 0;

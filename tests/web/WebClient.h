@@ -27,6 +27,8 @@ public:
     // Reads one answer (to a HEAD request: without a body); nothing when the connection ended
     // (closed, reset, guard time) first.
     std::optional<TWebAnswer> Read(bool head = false);
+    // Tells the server nothing more will be sent (shuts the sending side).
+    void EndSending();
     // Waits for the server to end the connection: true when it did (end of stream or reset),
     // false when bytes arrived instead or the guard time passed.
     bool WaitClosed();
