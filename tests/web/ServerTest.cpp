@@ -274,6 +274,31 @@ TEST(WebServer, ServesManyClientsAtOnce)
     EXPECT_EQ(served, Clients * 5);
 }
 
+TEST(WebServer, HoldsNoMoreConnectionsThanAllowed)
+{
+    TWebOptions options;
+    options.MaxConnections = 4;
+    TTestServer server(Site(), options);
+    std::vector<std::unique_ptr<TWebClient>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<TWebClient>(server.Port()));
+        EXPECT_EQ(held.back()->Request("GET", "/api/echo/1").result_int(), 200);
+    }
+    TWebClient extra(server.Port()); // the kernel accepts it; the server closes it at once
+    EXPECT_TRUE(extra.WaitClosed());
+    held.pop_back();
+    // The freed place is taken again (once the server has seen the close).
+    bool served = false;
+    for (int attempt = 0; attempt < 100 && !served; ++attempt) {
+        try {
+            served = TWebClient(server.Port()).Request("GET", "/api/echo/2").result_int() == 200;
+        } catch (const std::runtime_error&) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    EXPECT_TRUE(served);
+}
+
 TEST(WebServer, StopEndsConnectionsAndThreads)
 {
     const int before = ThreadsOfThisProcess();
