@@ -152,6 +152,14 @@ TEST_F(WebStaticFiles, PathTricksOverHttpAreRefused)
     EXPECT_EQ(head["Content-Length"], "5");
     EXPECT_TRUE(head.body().empty());
     EXPECT_FALSE(head["ETag"].empty());
+    // A cached copy still current: 304 without a body, and the connection goes on.
+    const std::string etag(head["ETag"]);
+    ASSERT_TRUE(client.Write("GET /app.js HTTP/1.1\r\nHost: h\r\nIf-None-Match: " + etag + "\r\n\r\n"));
+    const std::optional<TWebAnswer> cached = client.Read();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->result_int(), 304);
+    EXPECT_EQ(cached->at("ETag"), etag);
+    EXPECT_EQ(client.Request("GET", "/app.js").body(), "go();");
 }
 
 } // namespace
