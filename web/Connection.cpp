@@ -101,6 +101,11 @@ void TConnection::ReadHeader()
 void TConnection::OnHeader(beast::error_code error)
 {
     if (error) return OnReadFault(error);
+    // A transfer coding other than chunked leaves the body's end to guesswork, which a proxy
+    // in front may guess otherwise: a request smuggled past it.
+    if (parser_->get().count(http::field::transfer_encoding) != 0 && !parser_->chunked()) {
+        return Refuse(400, "the request is not valid HTTP/1.1");
+    }
     // The parser refuses a declared length over the limit already; this keeps the rule
     // in one sight.
     const auto length = parser_->content_length();

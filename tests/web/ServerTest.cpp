@@ -32,6 +32,9 @@ THandler Site()
     router->Add("GET", "/page", [](const TRequest&, const TPathParams&) {
         return TResponse{200, "text/html; charset=utf-8", "<p>hi</p>", "", {}};
     });
+    router->Add("GET", "/big", [](const TRequest&, const TPathParams&) {
+        return TResponse{200, "application/octet-stream", std::string(64 << 20, 'b'), "", {}};
+    });
     router->Add("GET", "/throws", [](const TRequest&, const TPathParams&) -> TResponse {
         throw std::runtime_error("the database is gone");
     });
@@ -138,6 +141,11 @@ TEST(WebServer, RefusesGarbageWith400AndServesOthers)
         "POST /api/upload HTTP/1.1\r\nHost: h\r\nContent-Length: abc\r\n\r\n",
         "POST /api/upload HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd",
         "POST /api/upload HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+        // Two ways to find the body's end, or none that is certain: what request smuggling needs.
+        "POST /api/upload HTTP/1.1\r\nHost: h\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+        "POST /api/upload HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\nContent-Length: 4\r\n\r\n0\r\n\r\n",
+        "POST /api/upload HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: gzip\r\n\r\n",
+        "POST /api/upload HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked, gzip\r\n\r\n",
         std::string("GET /\0 HTTP/1.1\r\n\r\n", 19),
         "GET /%zz HTTP/1.1\r\nHost: h\r\n\r\n",
         "GET /%2e%2e/x HTTP/1.1\r\nHost: h\r\n\r\n",
@@ -241,6 +249,14 @@ TEST(WebServer, DropsASlowClient)
         TWebClient client(server.Port());
         EXPECT_EQ(client.Request("GET", "/api/echo/1").result_int(), 200);
         EXPECT_TRUE(client.WaitClosed());
+    }
+    {
+        // A client that asks for much and never reads is dropped too, rather than holding
+        // its answer in the server's memory.
+        TWebClient client(server.Port());
+        ASSERT_TRUE(client.Write("GET /big HTTP/1.1\r\nHost: h\r\n\r\n"));
+        for (int i = 0; i < 3000 && server.Server().Connections() > 0; ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_EQ(server.Server().Connections(), 0u);
     }
     EXPECT_EQ(TWebClient(server.Port()).Request("GET", "/api/echo/1").result_int(), 200);
 }
