@@ -22,7 +22,8 @@ struct TWebOptions {
     std::chrono::milliseconds Timeout{30000};
     std::size_t MaxConnections = 1024; // more are closed as soon as they are accepted
     bool StopOnSignals = false;        // SIGINT and SIGTERM stop the server (Wait returns)
-    // Where faults of the server and exceptions of the handler are told; stderr when empty.
+    // Where faults of the server and exceptions of the handler are told, from any of the
+    // server's threads, possibly at once; stderr when empty.
     std::function<void(const std::string&)> Log;
 };
 

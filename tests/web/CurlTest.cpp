@@ -20,7 +20,7 @@ protected:
         Folder = TTempFolder::Make("web-curl");
         ASSERT_TRUE(Folder);
         Router.Add("GET", "/api/echo/{id}", [](const TRequest& request, const TPathParams& params) {
-            return JsonResponse({{"id", params.at("id")}, {"authorization", request.Authorization}});
+            return JsonResponse({{"id", params.at("id")}, {"authorization", request.Authorization}, {"peer", request.Peer}});
         });
         Router.Add("POST", "/api/upload", [](const TRequest& request, const TPathParams&) {
             return JsonResponse({{"size", request.Body.size()}, {"type", request.ContentType}}, 201);
@@ -52,7 +52,7 @@ TEST_F(WebCurl, GetsJsonWithTheSiteHeaders)
     EXPECT_EQ(run.Out.rfind("HTTP/1.1 200", 0), 0u) << run.Out;
     EXPECT_NE(run.Out.find("X-Content-Type-Options: nosniff\r\n"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("Cache-Control: no-store\r\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find(R"({"authorization":"Bearer tok","id":"7"})"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find(R"({"authorization":"Bearer tok","id":"7","peer":"127.0.0.1"})"), std::string::npos) << run.Out;
 }
 
 TEST_F(WebCurl, ReusesOneConnectionForSeveralAddresses)
@@ -81,6 +81,20 @@ TEST_F(WebCurl, UploadsUpToTheLimitAndNoMore)
         const TProgramRun pushed = Curl("-H 'Expect:' -w '\\n%{http_code}' --data-binary @huge.tar.gz " + Base + "/api/upload");
         EXPECT_NE(pushed.Out.find("\n413"), std::string::npos) << pushed.Out << pushed.Err;
     }
+}
+
+TEST_F(WebCurl, ListensOnIpv6)
+{
+    std::unique_ptr<TTestServer> server;
+    try {
+        server = std::make_unique<TTestServer>([this](const TRequest& request) { return Router.Handle(request); },
+                                               TWebOptions{}, "[::1]:0");
+    } catch (const std::runtime_error& fault) {
+        GTEST_SKIP() << "no IPv6 loopback here: " << fault.what();
+    }
+    const TProgramRun run = Curl("-g 'http://[::1]:" + std::to_string(server->Port()) + "/api/echo/6'");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(nlohmann::json::parse(run.Out)["peer"], "::1");
 }
 
 TEST_F(WebCurl, PathTricksAreRefused)

@@ -1,5 +1,5 @@
 #pragma once
-// A server for one test on 127.0.0.1 and a port of its own (port 0), so tests never clash;
+// A server for one test on 127.0.0.1 (or another loopback address) and a port of its own (port 0), so tests never clash;
 // what the server logs is kept for the test to look at.
 #include <memory>
 #include <mutex>
@@ -11,9 +11,9 @@
 
 class TTestServer {
 public:
-    explicit TTestServer(THandler handler, TWebOptions options = {})
+    explicit TTestServer(THandler handler, TWebOptions options = {}, const std::string& listen = "127.0.0.1:0")
     {
-        options.Listen = "127.0.0.1:0";
+        options.Listen = listen;
         options.Log = [this](const std::string& text) {
             std::lock_guard lock(mutex_);
             logged_.push_back(text);
