@@ -36,6 +36,13 @@ std::string PeerOf(const net::ip::tcp::socket& socket)
     return address.to_string();
 }
 
+// "10 MiB" where the limit is a whole number of them, else bytes.
+std::string SizeInWords(std::uint64_t bytes)
+{
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return fmt::format("{} MiB", bytes >> 20);
+    return fmt::format("{} bytes", bytes);
+}
+
 bool IsHundredContinue(const http::request_parser<http::string_body>& parser)
 {
     const auto expect = parser.get()[http::field::expect];
@@ -137,7 +144,7 @@ void TConnection::OnBody(beast::error_code error)
 void TConnection::OnReadFault(beast::error_code error)
 {
     if (error == http::error::body_limit) {
-        return Refuse(413, fmt::format("the request's body is over the limit of {} bytes", shared_->Options.BodyLimit));
+        return Refuse(413, fmt::format("the request's body is over the limit of {}", SizeInWords(shared_->Options.BodyLimit)));
     }
     if (error == http::error::header_limit) return Refuse(431, "the request's headers are too long");
     const beast::error_code anyHttp = http::error::end_of_stream;

@@ -74,7 +74,7 @@ TEST_F(WebCurl, UploadsUpToTheLimitAndNoMore)
     // curl asks before sending a body this big, and is told no before sending it.
     const TProgramRun over = Curl("-w '\\n%{http_code}' --data-binary @huge.tar.gz " + Base + "/api/upload");
     EXPECT_NE(over.Out.find("\n413"), std::string::npos) << over.Out << over.Err;
-    EXPECT_NE(over.Out.find(R"({"error":)"), std::string::npos) << over.Out;
+    EXPECT_NE(over.Out.find(R"({"error":"the request's body is over the limit of 10 MiB"})"), std::string::npos) << over.Out;
     // A client that sends without asking (as a browser does) is answered before the body
     // is read, and sees the answer rather than a reset connection.
     for (int i = 0; i < 3; ++i) {
