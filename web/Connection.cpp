@@ -67,6 +67,7 @@ TConnection::TConnection(net::ip::tcp::socket socket, std::shared_ptr<TConnectio
 
 TConnection::~TConnection()
 {
+    Release();
     std::lock_guard lock(shared_->Mutex);
     shared_->Open.erase(this);
 }
@@ -118,6 +119,9 @@ void TConnection::OnHeader(beast::error_code error)
     const auto length = parser_->content_length();
     if (length && *length > shared_->Options.BodyLimit) return OnReadFault(http::error::body_limit);
     if (parser_->is_done()) return Answer();
+    if (!Claim(length ? *length : shared_->Options.BodyLimit)) {
+        return Refuse(503, "the server is busy receiving other uploads: try again in a few seconds", 5);
+    }
     if (!IsHundredContinue(*parser_)) return ReadBody();
     // The client waits for leave to send its body, given only now that its headers passed.
     auto proceed = std::make_shared<http::response<http::empty_body>>(http::status::continue_, parser_->get().version());
@@ -143,6 +147,7 @@ void TConnection::OnBody(beast::error_code error)
 
 void TConnection::OnReadFault(beast::error_code error)
 {
+    Release(); // the body will not be read (further)
     if (error == http::error::body_limit) {
         return Refuse(413, fmt::format("the request's body is over the limit of {}", SizeInWords(shared_->Options.BodyLimit)));
     }
@@ -182,6 +187,7 @@ void TConnection::Answer()
         shared_->Log(fmt::format("{} {}: an exception of unknown type", request.Method, request.Path));
         response = JsonError(500, "the server failed to answer this request");
     }
+    Release();
     const bool keepAlive = wire.keep_alive() && !shared_->Stopping;
     Write(MakeAnswer(std::move(response), wire.method() == http::verb::head, wire.version(), keepAlive), !keepAlive);
 }
@@ -198,9 +204,28 @@ void TConnection::Write(TAnswer answer, bool close)
     });
 }
 
-void TConnection::Refuse(int status, const std::string& sentence)
+void TConnection::Refuse(int status, const std::string& sentence, int retryAfter)
 {
-    Write(MakeAnswer(JsonError(status, sentence), false, 11, false), true);
+    TResponse response = JsonError(status, sentence);
+    if (retryAfter > 0) response.Headers.emplace_back("Retry-After", std::to_string(retryAfter));
+    Write(MakeAnswer(std::move(response), false, 11, false), true);
+}
+
+bool TConnection::Claim(std::uint64_t bytes)
+{
+    const std::uint64_t limit = shared_->Options.BodiesLimit;
+    std::uint64_t now = shared_->BodyBytes.load();
+    do {
+        if (bytes > limit || now > limit - bytes) return false;
+    } while (!shared_->BodyBytes.compare_exchange_weak(now, now + bytes));
+    claimed_ = bytes;
+    return true;
+}
+
+void TConnection::Release()
+{
+    shared_->BodyBytes -= claimed_;
+    claimed_ = 0;
 }
 
 void TConnection::Drain()

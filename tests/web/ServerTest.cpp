@@ -209,6 +209,49 @@ TEST(WebServer, RefusesABodyOverTheLimitBeforeReadingIt)
     }
 }
 
+TEST(WebServer, BodiesTogetherStayWithinTheServersShare)
+{
+    TWebOptions options;
+    options.BodyLimit = 1 << 20;
+    options.BodiesLimit = 2 << 20;
+    TTestServer server(Site(), options);
+    const std::string header = "POST /api/upload HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\nContent-Length: 1048576\r\n\r\n";
+    // Two uploads of the most a body may be, begun and held: the share is taken.
+    std::vector<std::unique_ptr<TWebClient>> holders;
+    for (int i = 0; i < 2; ++i) {
+        holders.push_back(std::make_unique<TWebClient>(server.Port()));
+        ASSERT_TRUE(holders.back()->Write(header));
+        ASSERT_EQ(holders.back()->Read()->result_int(), 100);
+    }
+    {
+        TWebClient third(server.Port());
+        const TWebAnswer busy = third.Request("POST", "/api/upload", "x");
+        EXPECT_EQ(busy.result_int(), 503);
+        EXPECT_EQ(busy[boost::beast::http::field::retry_after], "5");
+    }
+    EXPECT_EQ(TWebClient(server.Port()).Request("GET", "/api/echo/1").result_int(), 200); // no body, no share
+    // A finished upload gives its share back, and so does one that is abandoned.
+    const std::string body(1 << 20, 'b');
+    ASSERT_TRUE(holders[0]->Write(body));
+    EXPECT_EQ(holders[0]->Read()->result_int(), 201);
+    ASSERT_TRUE(holders[0]->Write(header));
+    ASSERT_EQ(holders[0]->Read()->result_int(), 100); // held again
+    holders[1].reset();
+    auto upload = [&] {
+        TWebClient client(server.Port());
+        EXPECT_TRUE(client.Write(header));
+        std::optional<TWebAnswer> answer = client.Read();
+        if (answer && answer->result_int() == 100 && client.Write(body)) answer = client.Read();
+        return answer ? answer->result_int() : 0;
+    };
+    int status = upload();
+    for (int attempt = 0; attempt < 300 && status == 503; ++attempt) {
+        std::this_thread::sleep_for(10ms); // until the server has seen the abandoned one go
+        status = upload();
+    }
+    EXPECT_EQ(status, 201);
+}
+
 TEST(WebServer, RefusesHeadersOverTheLimit)
 {
     TWebOptions options;
