@@ -17,9 +17,12 @@ namespace net = boost::asio;
 
 namespace {
 
-// How much of a refused request's remaining bytes is read and dropped before closing.
-constexpr std::size_t DrainLimit = 1 << 20;
-constexpr std::chrono::milliseconds DrainTime{2000};
+// How much of a refused request's remaining bytes is read and dropped before closing: an
+// upload somewhat over the limit is read through (into a small scratch buffer), so a
+// client that sends before it reads still sees the 413; a far bigger one is cut off.
+constexpr std::uint64_t DrainFactor = 4;
+constexpr std::uint64_t DrainLeast = 1 << 20;
+constexpr std::chrono::milliseconds DrainTime{5000};
 
 std::string PeerOf(const net::ip::tcp::socket& socket)
 {
@@ -31,6 +34,13 @@ std::string PeerOf(const net::ip::tcp::socket& socket)
         address = net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6());
     }
     return address.to_string();
+}
+
+// "10 MiB" where the limit is a whole number of them, else bytes.
+std::string SizeInWords(std::uint64_t bytes)
+{
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return fmt::format("{} MiB", bytes >> 20);
+    return fmt::format("{} bytes", bytes);
 }
 
 bool IsHundredContinue(const http::request_parser<http::string_body>& parser)
@@ -57,6 +67,7 @@ TConnection::TConnection(net::ip::tcp::socket socket, std::shared_ptr<TConnectio
 
 TConnection::~TConnection()
 {
+    Release();
     std::lock_guard lock(shared_->Mutex);
     shared_->Open.erase(this);
 }
@@ -98,11 +109,19 @@ void TConnection::ReadHeader()
 void TConnection::OnHeader(beast::error_code error)
 {
     if (error) return OnReadFault(error);
+    // A transfer coding other than chunked leaves the body's end to guesswork, which a proxy
+    // in front may guess otherwise: a request smuggled past it.
+    if (parser_->get().count(http::field::transfer_encoding) != 0 && !parser_->chunked()) {
+        return Refuse(400, "the request is not valid HTTP/1.1");
+    }
     // The parser refuses a declared length over the limit already; this keeps the rule
     // in one sight.
     const auto length = parser_->content_length();
     if (length && *length > shared_->Options.BodyLimit) return OnReadFault(http::error::body_limit);
     if (parser_->is_done()) return Answer();
+    if (!Claim(length ? *length : shared_->Options.BodyLimit)) {
+        return Refuse(503, "the server is busy receiving other uploads: try again in a few seconds", 5);
+    }
     if (!IsHundredContinue(*parser_)) return ReadBody();
     // The client waits for leave to send its body, given only now that its headers passed.
     auto proceed = std::make_shared<http::response<http::empty_body>>(http::status::continue_, parser_->get().version());
@@ -128,8 +147,9 @@ void TConnection::OnBody(beast::error_code error)
 
 void TConnection::OnReadFault(beast::error_code error)
 {
+    Release(); // the body will not be read (further)
     if (error == http::error::body_limit) {
-        return Refuse(413, fmt::format("the request's body is over the limit of {} bytes", shared_->Options.BodyLimit));
+        return Refuse(413, fmt::format("the request's body is over the limit of {}", SizeInWords(shared_->Options.BodyLimit)));
     }
     if (error == http::error::header_limit) return Refuse(431, "the request's headers are too long");
     const beast::error_code anyHttp = http::error::end_of_stream;
@@ -167,6 +187,7 @@ void TConnection::Answer()
         shared_->Log(fmt::format("{} {}: an exception of unknown type", request.Method, request.Path));
         response = JsonError(500, "the server failed to answer this request");
     }
+    Release();
     const bool keepAlive = wire.keep_alive() && !shared_->Stopping;
     Write(MakeAnswer(std::move(response), wire.method() == http::verb::head, wire.version(), keepAlive), !keepAlive);
 }
@@ -183,9 +204,28 @@ void TConnection::Write(TAnswer answer, bool close)
     });
 }
 
-void TConnection::Refuse(int status, const std::string& sentence)
+void TConnection::Refuse(int status, const std::string& sentence, int retryAfter)
 {
-    Write(MakeAnswer(JsonError(status, sentence), false, 11, false), true);
+    TResponse response = JsonError(status, sentence);
+    if (retryAfter > 0) response.Headers.emplace_back("Retry-After", std::to_string(retryAfter));
+    Write(MakeAnswer(std::move(response), false, 11, false), true);
+}
+
+bool TConnection::Claim(std::uint64_t bytes)
+{
+    const std::uint64_t limit = shared_->Options.BodiesLimit;
+    std::uint64_t now = shared_->BodyBytes.load();
+    do {
+        if (bytes > limit || now > limit - bytes) return false;
+    } while (!shared_->BodyBytes.compare_exchange_weak(now, now + bytes));
+    claimed_ = bytes;
+    return true;
+}
+
+void TConnection::Release()
+{
+    shared_->BodyBytes -= claimed_;
+    claimed_ = 0;
 }
 
 void TConnection::Drain()
@@ -201,7 +241,8 @@ void TConnection::DrainSome()
 {
     stream_.async_read_some(net::buffer(scratch_), [self = shared_from_this()](beast::error_code error, std::size_t n) {
         self->drained_ += n;
-        if (error || self->drained_ > DrainLimit) return self->Shut();
+        const std::uint64_t limit = std::max(DrainLeast, self->shared_->Options.BodyLimit * DrainFactor);
+        if (error || self->drained_ > limit) return self->Shut();
         self->DrainSome();
     });
 }

@@ -22,6 +22,7 @@ struct TConnectionShared {
     TWebOptions Options;
     THandler Handler;
     std::atomic<bool> Stopping{false};
+    std::atomic<std::uint64_t> BodyBytes{0}; // claimed by the bodies being read now
     std::mutex Mutex;
     std::unordered_map<TConnection*, std::weak_ptr<TConnection>> Open; // under Mutex
 
@@ -53,7 +54,11 @@ private:
     // close: the connection ends after this answer.
     void Write(TAnswer answer, bool close);
     // An answer that ends the connection, for a request that cannot be read through.
-    void Refuse(int status, const std::string& sentence);
+    void Refuse(int status, const std::string& sentence, int retryAfter = 0);
+    // Counts bytes of a body about to be read against the server's BodiesLimit; false when
+    // they would pass it. Release gives them back.
+    bool Claim(std::uint64_t bytes);
+    void Release();
     // After a refusal: reads and drops what the client is still sending for a moment, so
     // it sees the answer rather than a reset, then closes.
     void Drain();
@@ -66,6 +71,7 @@ private:
     boost::beast::flat_buffer buffer_;
     std::optional<TParser> parser_;
     std::shared_ptr<TAnswer> answer_; // kept until written
-    std::size_t drained_ = 0;
+    std::uint64_t drained_ = 0;
+    std::uint64_t claimed_ = 0;
     char scratch_[16 << 10];
 };

@@ -157,6 +157,9 @@ void TWebServer::Stop()
 {
     state_->BeginStop();
     Wait();
+    // A server that never started has the closing work still queued; it holds the state.
+    state_->Context.restart();
+    state_->Context.poll();
 }
 
 void TWebServer::Wait()

@@ -16,13 +16,18 @@ struct TWebOptions {
     std::string Listen = "127.0.0.1:8080"; // HOST:PORT ("[::1]:8080" for IPv6); port 0 takes a free one
     int Threads = 1;
     std::uint64_t BodyLimit = 10 << 20;    // a longer body is refused with 413 before it is read
+    // All bodies being read at once (each counted at its declared length, or at BodyLimit
+    // when chunked): past it a request with a body is refused with 503 and Retry-After, so
+    // many connections together cannot take more memory than this.
+    std::uint64_t BodiesLimit = 64 << 20;
     std::uint32_t HeaderLimit = 16 << 10;  // request line and headers; longer is 431
     // Time for a request's headers to arrive, then again for its body, and for an answer to
     // be taken; a client slower than that is dropped. It also ends idle keep-alive connections.
     std::chrono::milliseconds Timeout{30000};
     std::size_t MaxConnections = 1024; // more are closed as soon as they are accepted
     bool StopOnSignals = false;        // SIGINT and SIGTERM stop the server (Wait returns)
-    // Where faults of the server and exceptions of the handler are told; stderr when empty.
+    // Where faults of the server and exceptions of the handler are told, from any of the
+    // server's threads, possibly at once; stderr when empty.
     std::function<void(const std::string&)> Log;
 };
 
