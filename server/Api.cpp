@@ -67,9 +67,12 @@ public:
         std::string error;
         const auto asked = ParseChallenge(request.Body, error);
         if (!asked) return JsonError(400, error);
-        if (const TRateVerdict verdict = challenges_.Take(std::to_string(entrant->Id)); !verdict.Allowed)
-            return TooManyRequests(verdict, "one challenge in ten minutes");
-        const std::string id = StartChallenge(db, s_.Challenges, entrant->Id, *asked, error);
+        TRateVerdict verdict;
+        const std::string id = StartChallenge(db, s_.Challenges, entrant->Id, *asked, [&] {
+            verdict = challenges_.Take(std::to_string(entrant->Id));
+            return verdict.Allowed;
+        }, error);
+        if (!verdict.Allowed) return TooManyRequests(verdict, "one challenge in ten minutes");
         if (id.empty()) return JsonError(400, error);
         return JsonResponse({{"challenge", id}, {"state", "playing"}, {"result", "/api/challenge/" + id}}, 202);
     }

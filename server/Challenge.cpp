@@ -73,7 +73,7 @@ std::optional<TChallengeRequest> ParseChallenge(const std::string& body, std::st
 }
 
 std::string StartChallenge(TDatabase& db, const TChallengeSetup& setup, std::int64_t entrant, const TChallengeRequest& request,
-                           std::string& error)
+                           const std::function<bool()>& admit, std::string& error)
 {
     const auto challenger = NewestBuilt(db, entrant);
     const auto ranked = RankedVersion(db, entrant);
@@ -108,6 +108,7 @@ std::string StartChallenge(TDatabase& db, const TChallengeSetup& setup, std::int
         error = "these opponents cannot share a series with you";
         return "";
     }
+    if (!admit()) return "";
     std::random_device random;
     char id[17];
     std::snprintf(id, sizeof id, "%08x%08x", random(), random());

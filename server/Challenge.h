@@ -29,8 +29,11 @@ struct TChallengeSetup {
 };
 
 // Starts the challenge in the background; its id, or an error sentence for the entrant.
+// admit is asked once the request is found sound, just before it starts (the rate limit:
+// a refused request costs the entrant nothing); false from it starts nothing and leaves
+// error empty.
 std::string StartChallenge(TDatabase& db, const TChallengeSetup& setup, std::int64_t entrant, const TChallengeRequest& request,
-                           std::string& error);
+                           const std::function<bool()>& admit, std::string& error);
 
 // The challenge's state: {"state": "playing"} until it has ended, then its report and record.
 // Nothing when the entrant has no challenge of that id.

@@ -118,7 +118,7 @@ TEST_F(ServerRun, AChallengeComparesOverTheSameSeeds)
         std::ofstream(body) << c.Body;
         const THttpAnswer answer = server->Http("POST", "/api/challenge", token, body);
         EXPECT_EQ(answer.Status, c.Status) << c.Body;
-        EXPECT_NE(answer.Body.find(c.Error), std::string::npos) << answer.Body;
+        EXPECT_NE(answer.Json()["error"].get<std::string>().find(c.Error), std::string::npos) << answer.Body;
     }
     std::ofstream(body) << R"({"opponents": ["Zentrax", "biflak"], "series": 2})";
     const THttpAnswer started = server->Http("POST", "/api/challenge", token, body);
@@ -216,4 +216,19 @@ TEST_F(ServerRun, KilledAtAnyMomentItLosesNothingFinished)
         ASSERT_TRUE(server->Start()) << server->Err();
     }
     EXPECT_GE(done.size(), 15u);
+}
+
+// The organiser's finals: arena-league among the ranked versions until the top is known,
+// its results kept in a folder of their own.
+TEST_F(ServerRun, FinalsPlayTheRankedVersionsApartFromTheLadder)
+{
+    EXPECT_NE(server->Admin("finals").find("finals needs --top K"), std::string::npos);
+    const std::string said = server->Admin("finals --top 1 --games 2 --jobs 2");
+    EXPECT_NE(said.find("finals 1 among 4 ranked versions"), std::string::npos) << said;
+    const auto doc = nlohmann::json::parse(ReadTextFile(server->Data() / "finals/1/finals.json"), nullptr, false);
+    ASSERT_TRUE(doc.is_object()) << said;
+    std::set<std::string> names;
+    for (const auto& row : doc["leaderboard"]) names.insert(row["name"]);
+    EXPECT_EQ(names, (std::set<std::string>{"Zentrax", "biflak", "Bystry Vorn", "The Brambloq"}));
+    EXPECT_FALSE(fs::is_empty(server->Data() / "finals/1/replays"));
 }
