@@ -153,6 +153,8 @@ void TLadder::QueueLadderSeries()
     if (waiting >= s_.Workers) return;
     std::vector<TLadderCandidate> candidates;
     for (const auto& v : VersionsWithStatus(db_, EVersionStatus::Ranked)) {
+        // A revoked entrant's version plays no more.
+        if (const auto e = EntrantById(db_, v.Entrant); !e || e->Revoked) continue;
         const int index = IndexOf(v);
         TStatement played = db_.Prepare("SELECT COUNT(*) FROM ratings WHERE version = ?");
         played.Bind(1, v.Id);

@@ -16,6 +16,7 @@
 #include "front/ExitStatus.h"
 #include "front/OptionValues.h"
 #include "ladder/Ladder.h"
+#include "outside/Sandbox.h"
 #include "server/Api.h"
 #include "server/BuildStep.h"
 #include "server/House.h"
@@ -101,6 +102,11 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
     if (o.Data.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._+-") != std::string::npos)
         return Report(Program, TError{"--data: the folder's path may hold only letters, digits and /._+-: " + o.Data});
     for (const char* sub : {"uploads", "versions", "replays", "seats"}) fs::create_directories(o.Data + "/" + sub, error);
+    // Strangers' uploads are built and run only in the sandbox.
+    if (!o.NoSandbox) {
+        std::string why;
+        if (!SandboxWorks(why)) return Report(Program, TError{SandboxRemedy(why, "--no-sandbox"), ExitFailed});
+    }
     // One server per data folder. A server killed a moment ago leaves its ladder to end
     // first: it puts back the series it was playing.
     const int lock = open((o.Data + "/server.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
