@@ -223,7 +223,7 @@ TEST_F(ServerRun, KilledAtAnyMomentItLosesNothingFinished)
 TEST_F(ServerRun, FinalsPlayTheRankedVersionsApartFromTheLadder)
 {
     EXPECT_NE(server->Admin("finals").find("finals needs --top K"), std::string::npos);
-    const std::string said = server->Admin("finals --top 1 --games 2 --jobs 2");
+    const std::string said = server->Admin("finals --top 2 --games 1 --jobs 2");
     EXPECT_NE(said.find("finals 1 among 4 ranked versions"), std::string::npos) << said;
     const auto doc = nlohmann::json::parse(ReadTextFile(server->Data() / "finals/1/finals.json"), nullptr, false);
     ASSERT_TRUE(doc.is_object()) << said;
