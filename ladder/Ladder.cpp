@@ -11,9 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "batch/LocalWorkers.h"
+#include "batch/SlurmWorkers.h"
 #include "batch/Workers.h"
+#include "ladder/LadderJob.h"
 #include "ladder/LineUpChoice.h"
 #include "ladder/Pool.h"
+#include "ladder/PoolFile.h"
 #include "ladder/ResultJson.h"
 #include "ladder/Validation.h"
 #include "league/LineUpDetail.h"
@@ -47,8 +50,6 @@ std::vector<std::int64_t> VersionsOf(const TSeriesRecord& r)
 
 std::vector<TSeat> SeatsOf(const std::vector<std::int64_t>& ids) { return {ids.begin(), ids.end()}; }
 
-std::string BuildResultFile(const std::string& folder) { return folder + "/../build-result.json"; }
-
 class TLadder {
 public:
     explicit TLadder(const TLadderSetup& setup)
@@ -66,14 +67,10 @@ private:
     std::map<std::int64_t, int> buildTries_;
     std::map<int, int> pending_; // pool index: series queued or playing
     std::map<std::uint64_t, int> lost_; // per seed: the times its series was lost
-    // What a worker needs of its job, read before it starts: a worker is a copy of this
-    // process and must not use its database connection.
-    struct TJobFacts {
-        std::string Language, Upload;
-    };
-    std::map<int, TJobFacts> facts_;
+    std::size_t written_ = 0; // versions of the pool in the Slurm tasks' pool file
 
-    std::string VersionFolder(std::int64_t v) const { return s_.Data + "/versions/" + std::to_string(v) + "/bot"; }
+    std::string VersionFolder(std::int64_t v) const { return ::VersionFolder(s_.Data, v); }
+    std::string BuildResultFile(std::int64_t v) const { return ::BuildResultFile(s_.Data, v); }
 
     int IndexOf(const TVersion& v)
     {
@@ -85,7 +82,7 @@ private:
     // A built version's command is kept beside its build.
     std::string CommandOf(const TVersion& v) const
     {
-        std::ifstream in(BuildResultFile(VersionFolder(v.Id)));
+        std::ifstream in(BuildResultFile(v.Id));
         nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
         return j.is_object() && j.contains("command") ? j["command"].get<std::string>() : std::string();
     }
@@ -175,10 +172,9 @@ std::optional<TSeriesJob> TLadder::Next()
         if (building_.count(v.Id)) continue;
         building_.insert(v.Id);
         std::error_code ignored;
-        fs::remove(BuildResultFile(VersionFolder(v.Id)), ignored);
+        fs::remove(BuildResultFile(v.Id), ignored);
         fs::create_directories(fs::path(VersionFolder(v.Id)).parent_path(), ignored);
-        facts_[static_cast<int>(-v.Id)] = {v.Language, v.Upload};
-        return TSeriesJob{static_cast<int>(-v.Id), 0, "build " + std::to_string(v.Id)};
+        return BuildJob(v.Id, v.Language, v.Upload);
     }
     QueueValidations();
     QueueLadderSeries();
@@ -192,13 +188,19 @@ std::optional<TSeriesJob> TLadder::Next()
         ++pending_[seats[i]];
     }
     pool_.Counts().Add(seats);
+    // Slurm's tasks learn the versions from the shared pool file, written before the job goes.
+    if (s_.Slurm && pool_.Entrants().size() > written_) {
+        if (const std::string why = WritePoolFile(PoolFilePath(s_.Slurm->Folder), pool_.Entrants()); !why.empty())
+            std::fprintf(stderr, "arena-server: %s\n", why.c_str());
+        written_ = pool_.Entrants().size();
+    }
     return TSeriesJob{static_cast<int>(record->Id), record->Seed, LineUpDetail(seats)};
 }
 
 void TLadder::BuildFinished(std::int64_t version, const TSeriesResult& r)
 {
     building_.erase(version);
-    std::ifstream in(BuildResultFile(VersionFolder(version)));
+    std::ifstream in(BuildResultFile(version));
     const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (!j.is_object() || j.value("host_fault", false)) {
         // The worker was lost, or the machine could not build: the host's fault, not the upload's.
@@ -217,9 +219,8 @@ void TLadder::BuildFinished(std::int64_t version, const TSeriesResult& r)
 
 bool TLadder::Finished(const TSeriesResult& r)
 {
-    facts_.erase(r.Index);
-    if (r.Index < 0) {
-        BuildFinished(-static_cast<std::int64_t>(r.Index), r);
+    if (r.Index >= BuildJobBase) {
+        BuildFinished(r.Index - BuildJobBase, r);
         return true;
     }
     const auto record = FindSeries(db_, r.Index);
@@ -307,20 +308,16 @@ int TLadder::Run()
         bool started = false;
         TRunOutcome outcome;
         {
-            TLocalWorkers workers([&](const TSeriesJob& job, const std::function<void(const std::string&)>& write) {
-                const TJobFacts& f = facts_[job.Index];
-                if (job.Index < 0) {
-                    const std::int64_t id = -static_cast<std::int64_t>(job.Index);
-                    const std::string folder = VersionFolder(id);
-                    const TBuildOutcome built = s_.Build(id, f.Language, f.Upload, folder);
-                    nlohmann::json j{{"built", built.Built}, {"command", built.Command}, {"reason", built.Reason}, {"host_fault", built.HostFault}};
-                    WriteTextFile("arena-server", BuildResultFile(folder), j.dump() + "\n");
-                    return;
-                }
-                PlayLineUp(pool_.Entrants(), job, play, write);
-            });
+            std::unique_ptr<TWorkerHost> workers;
+            if (s_.Slurm) {
+                workers = std::make_unique<TSlurmWorkers>(*s_.Slurm);
+            } else {
+                workers = std::make_unique<TLocalWorkers>([&](const TSeriesJob& job, const std::function<void(const std::string&)>& write) {
+                    PlayLadderJob(job, pool_.Entrants(), play, s_.Data, s_.Build, write);
+                });
+            }
             outcome = RunJobs(
-                workers, s_.Workers, s_.Games,
+                *workers, s_.Workers, s_.Games,
                 [&]() {
                     auto job = Next();
                     started |= job.has_value();

@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+#include <optional>
+
+#include "batch/SlurmWorkers.h"
+#include "ladder/LadderJob.h"
 #include "league/LeagueMain.h"
 #include "outside/Seats.h"
 
@@ -28,12 +32,25 @@ struct TLadderSetup {
     TOutsideConfig Outside;  // limits and sandbox of the programs
     TLeagueHooks Hooks;      // the compiled bots: seats, names, initialisation
     // Runs in a worker process: builds the upload of the version into folder.
-    std::function<TBuildOutcome(std::int64_t version, const std::string& language, const std::string& upload,
-                                const std::string& folder)>
-        Build;
+    TBuildHook Build;
+    // Series and builds as Slurm job arrays instead of local workers (PrepareLadderSlurm).
+    std::optional<TSlurmSetup> Slurm;
     std::function<std::int64_t()> Now; // seconds since the epoch
     std::function<bool()> Stopping;    // the ladder ends when this answers true
 };
+
+// DIR/pool.txt in the shared folder.
+inline std::string PoolFilePath(const std::string& slurmFolder) { return slurmFolder + "/pool.txt"; }
+
+// The ladder's shared folder DATA/slurm made ready for Slurm: the task script, a check that
+// sbatch takes it, a new key; taskCommand is arena-server with the settings a task needs.
+// Empty with setup filled, or what is wrong.
+std::string PrepareLadderSlurm(const std::string& data, const std::string& partition, std::vector<std::string> taskCommand,
+                               TSlurmSetup& setup);
+
+// arena-server --slurm-task BATCH: one job of the ladder on the node Slurm chose.
+int PlayLadderTask(const std::string& data, const std::string& batch, const TLineUpPlay& play, const TLeagueHooks& hooks,
+                   const TBuildHook& build);
 
 // Plays until Stopping answers true (or SIGINT/SIGTERM); the series running then are put back
 // in the queue. Returns an exit status.

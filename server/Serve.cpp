@@ -35,6 +35,9 @@ struct TServeOptions {
     int Workers = 2;
     int Games = 10;
     bool NoSandbox = false;
+    bool Slurm = false;
+    std::string Partition;
+    std::string SlurmTask; // a batch file: play one job of it as a Slurm task
 };
 
 // The site's pages are built beside the program.
@@ -50,7 +53,8 @@ std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 volatile std::sig_atomic_t LadderStop = 0;
 
 // The ladder's process: it ends when the server does, however the server ends.
-[[noreturn]] void RunLadderProcess(const TServeOptions& o, const TLeagueHooks& hooks, pid_t server)
+[[noreturn]] void RunLadderProcess(const TServeOptions& o, const TLeagueHooks& hooks, pid_t server,
+                                   const std::optional<TSlurmSetup>& slurm)
 {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != server) _exit(0);
@@ -62,6 +66,7 @@ volatile std::sig_atomic_t LadderStop = 0;
     setup.Outside.Sandboxed = !o.NoSandbox;
     setup.Hooks = hooks;
     setup.Build = BuildUpload;
+    setup.Slurm = slurm;
     setup.Now = Now;
     setup.Stopping = [] { return LadderStop != 0; };
     _exit(RunLadder(setup));
@@ -86,6 +91,15 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
                });
     line.Value("--workers", "N", "series played at once (default 2)", WholeNumber("--workers", 1, 256, o.Workers));
     line.Value("--games", "N", "games of a rated series (default 10)", WholeNumber("--games", 1, 74, o.Games));
+    line.Flag("--slurm", "play series and builds as Slurm job arrays (DIR must be shared by every node)", [&] { o.Slurm = true; });
+    line.Value("--partition", "P", "with --slurm: the partition (default: the cluster's)", [&](const std::string& v) -> std::optional<std::string> {
+        o.Partition = v;
+        return std::nullopt;
+    });
+    line.Value("--slurm-task", "BATCH", "(for Slurm's nodes) play one job of the batch file", [&](const std::string& v) -> std::optional<std::string> {
+        o.SlurmTask = v;
+        return std::nullopt;
+    });
     line.Flag("--no-sandbox", "run builds and programs without a sandbox (never for strangers' uploads)", [&] { o.NoSandbox = true; });
     line.Closing("arena-server admin DIR COMMAND ... runs the organiser's commands (arena-server admin --help).\n");
     if (const auto refused = line.Parse(args)) return Report(Program, *refused);
@@ -102,6 +116,12 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
     if (o.Data.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._+-") != std::string::npos)
         return Report(Program, TError{"--data: the folder's path may hold only letters, digits and /._+-: " + o.Data});
     for (const char* sub : {"uploads", "versions", "replays", "seats"}) fs::create_directories(o.Data + "/" + sub, error);
+    if (!o.SlurmTask.empty()) {
+        TOutsideConfig outside;
+        outside.Sandboxed = !o.NoSandbox;
+        const TLineUpPlay play{o.Games, outside, "", o.Data + "/replays", hooks.SeatBots};
+        return PlayLadderTask(o.Data, o.SlurmTask, play, hooks, BuildUpload);
+    }
     // Strangers' uploads are built and run only in the sandbox.
     if (!o.NoSandbox) {
         std::string why;
@@ -124,11 +144,19 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
         return Report(Program, TError{std::string("cannot open the contest's database: ") + e.what(), ExitFailed});
     }
 
+    std::optional<TSlurmSetup> slurm;
+    if (o.Slurm) {
+        std::vector<std::string> task = {(ProgramFolder() / "arena-server").string(), "--data", o.Data, "--games", std::to_string(o.Games)};
+        if (o.NoSandbox) task.push_back("--no-sandbox");
+        slurm.emplace();
+        if (const std::string why = PrepareLadderSlurm(o.Data, o.Partition, task, *slurm); !why.empty())
+            return Report(Program, TError{"--slurm: " + why, ExitFailed});
+    }
     // The ladder is forked before any thread starts.
     const pid_t server = getpid();
     const pid_t ladder = fork();
     if (ladder < 0) return Report(Program, TError{"cannot start the ladder's process", ExitFailed});
-    if (ladder == 0) RunLadderProcess(o, hooks, server);
+    if (ladder == 0) RunLadderProcess(o, hooks, server, slurm);
 
     TWebOptions web;
     web.Listen = o.Listen;
