@@ -6,7 +6,9 @@
 # - a league of 8 entrants with --slurm, against the same league run locally: the same
 #   final leaderboard; also when the run is killed with SIGKILL and resumed;
 # - Ctrl-C typed on the terminal while a task's program runs cancels the job and ends the program; an unknown
-#   partition is refused before anything is written.
+#   partition is refused before anything is written;
+# - arena-server --slurm: an uploaded C bot is built, validated and ranked, and the ladder's
+#   series are played as job arrays.
 # Every daemon it started is stopped at the end, also when a step fails.
 #
 #   scripts/proof/slurm.sh        (environment: SLURM_BUILD, default build)
@@ -17,7 +19,7 @@ BUILD=${SLURM_BUILD:-$ROOT/build}
 source scripts/slurm/local-cluster.sh
 
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target arena-eval arena-league arena-seat-init beanpicker >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target arena-eval arena-league arena-server arena-seat-init beanpicker >/dev/null
 
 # The cluster's folders are shared by "every node" because there is one: any folder works.
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/arena-slurm.XXXXXX")
@@ -167,5 +169,36 @@ if [ "$status" -eq 2 ] && grep -q 'invalid partition' "$WORK/league/none.err" &&
   echo "== an unknown partition: exit 2, \"$(cat "$WORK/league/none.err")\""
 else
   echo "== an unknown partition: status $status"; cat "$WORK/league/none.err"; failed=1
+fi
+# --- arena-server with its builds and series on the cluster ------------------------------
+mkdir -p "$WORK/server/bot"
+cp examples/c/bot.c "$WORK/server/bot/"
+tar czf "$WORK/server/bot.tar.gz" -C "$WORK/server/bot" .
+"$BUILD/arena-server" --data "$WORK/server/data" --listen 127.0.0.1:0 --workers 2 --games 2 --slurm \
+  > "$WORK/server/out.txt" 2> "$WORK/server/err.txt" &
+server=$!
+port=""
+for _ in $(seq 3000); do
+  port=$(sed -n 's|.*answers on http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$WORK/server/out.txt")
+  [ -n "$port" ] && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+token=$("$BUILD/arena-server" admin "$WORK/server/data" add-entrant Alice | head -n 1)
+curl -s -X PUT -H "Authorization: Bearer $token" --data-binary @"$WORK/server/bot.tar.gz" \
+  "http://127.0.0.1:$port/api/bot?language=c" > /dev/null
+status=""
+for _ in $(seq 6000); do
+  status=$(curl -s -H "Authorization: Bearer $token" "http://127.0.0.1:$port/api/me" | sed -n 's/.*"status":"\([a-z]*\)".*/\1/p')
+  [ "$status" = ranked ] || [ "$status" = rejected ] && break
+  sleep 0.1
+done
+series=$(curl -s "http://127.0.0.1:$port/api/me/series" -H "Authorization: Bearer $token" | grep -o '"kind":"ladder"' | wc -l)
+arrays=$(find "$WORK/server/data/slurm" -maxdepth 1 -name 'batch-*.job' 2>/dev/null | wc -l)
+kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true
+if [ "$status" = ranked ] && [ "$arrays" -gt 0 ]; then
+  echo "== arena-server --slurm: the upload ranked, $series ladder series of it so far, $arrays job arrays"
+else
+  echo "== arena-server --slurm: status \"$status\", $arrays job arrays"; tail -n 20 "$WORK/server/err.txt"; failed=1
 fi
 exit "$failed"
