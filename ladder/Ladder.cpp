@@ -303,7 +303,8 @@ int TLadder::Run()
     RequeuePlayingSeries(db_);
     fs::create_directories(s_.Data + "/replays");
     fs::create_directories(s_.Data + "/seats");
-    const TLineUpPlay play{s_.Games, s_.Outside, s_.Data + "/seats", s_.Data + "/replays", s_.Hooks.SeatBots};
+    fs::create_directories(s_.Data + "/logs");
+    const TLineUpPlay play{s_.Games, s_.Outside, s_.Data + "/seats", s_.Data + "/replays", s_.Hooks.SeatBots, s_.Data + "/logs"};
     while (!(s_.Stopping && s_.Stopping())) {
         bool started = false;
         TRunOutcome outcome;

@@ -7,6 +7,8 @@
 #include "batch/Series.h"
 #include "replay/Recorder.h"
 
+std::string SeatLogName(int index, int seat) { return "series-" + std::to_string(index) + "-seat-" + std::to_string(seat) + ".txt"; }
+
 std::string ReplayName(int index, std::uint64_t seed) { return "series-" + std::to_string(index) + "-seed-" + std::to_string(seed) + ".arp"; }
 
 void PlayLineUp(const std::vector<TEntrant>& entrants, const TSeriesJob& job, const TLineUpPlay& play,
@@ -23,6 +25,8 @@ void PlayLineUp(const std::vector<TEntrant>& entrants, const TSeriesJob& job, co
         const TEntrant& e = entrants[static_cast<std::size_t>((*lineUp)[static_cast<std::size_t>(s)])];
         bots[static_cast<std::size_t>(s)] = e.Bot;
         outside.Command[s + 1] = e.Command;
+        if (!play.SeatLogs.empty() && !e.Command.empty())
+            outside.ErrorFiles[s + 1] = play.SeatLogs + "/" + SeatLogName(job.Index, s + 1);
     }
     if (const std::string error = play.SeatBots(bots); !error.empty()) {
         std::fprintf(stderr, "arena-league: %s\n", error.c_str());

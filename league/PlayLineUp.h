@@ -21,11 +21,16 @@ struct TLineUpPlay {
     std::string Replays;     // each series' replay file goes here (ReplayName); empty: none
     // Seats the compiled bots named per seat (empty: none); an error text when it cannot.
     std::function<std::string(const std::array<std::string, 4>& bots)> SeatBots;
+    // Each program's standard error goes to SeatLogs/series-INDEX-seat-N.txt; empty: relayed.
+    std::string SeatLogs = {};
 };
 
 // "series-INDEX-seed-SEED.arp": the replay of a series, found from its row of the journal or
 // of --json.
 std::string ReplayName(int index, std::uint64_t seed);
+
+// "series-INDEX-seat-N.txt": a program's standard error in one series.
+std::string SeatLogName(int index, int seat);
 
 // Runs in a process of its own whose registrations are made and not yet committed. Exits
 // with status 3 when a seat cannot be taken: the series fails, the league goes on.

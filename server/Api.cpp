@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "league/PlayLineUp.h"
 #include "store/Database.h"
 #include "store/Entrants.h"
 #include "store/ReplaceFile.h"
@@ -145,7 +146,8 @@ public:
                 if (std::find(mine.begin(), mine.end(), r.LineUp[i].Version) != mine.end()) seat = static_cast<int>(i) + 1;
             if (seat == 0) continue;
             const json result = json::parse(r.Result, nullptr, false);
-            json row{{"series", r.Id}, {"kind", KindName(r.Kind)}, {"seed", r.Seed}, {"seat", seat}, {"replay", "/api/series/" + std::to_string(r.Id) + "/replay"}};
+            json row{{"series", r.Id}, {"kind", KindName(r.Kind)}, {"seed", r.Seed}, {"seat", seat}, {"replay", "/api/series/" + std::to_string(r.Id) + "/replay"},
+                     {"log", "/api/me/series/" + std::to_string(r.Id) + "/log"}};
             // Only the entrant's own seat: its points, bad turns and faults.
             if (result.is_object() && result.contains("seats")) {
                 for (const auto& s : result["seats"])
@@ -154,6 +156,29 @@ public:
             list.push_back(row);
         }
         return JsonResponse({{"series", list}});
+    }
+
+    // The standard error of the caller's own program in one of its series; never another's.
+    TResponse OwnLog(const TRequest& request, const TPathParams& params)
+    {
+        TDatabase& db = Db(s_.Data);
+        const auto entrant = Caller(db, request);
+        if (!entrant) return NoToken();
+        std::int64_t id = 0;
+        try {
+            id = std::stoll(params.at("id"));
+        } catch (...) {
+            return JsonError(404, "no such series of yours");
+        }
+        const auto r = FindSeries(db, id);
+        int seat = 0;
+        if (r)
+            for (std::size_t i = 0; i < r->LineUp.size(); ++i)
+                if (const auto v = FindVersion(db, r->LineUp[i].Version); v && v->Entrant == entrant->Id) seat = static_cast<int>(i) + 1;
+        if (seat == 0) return JsonError(404, "no such series of yours");
+        std::string text;
+        ReadTextFile(s_.Data + "/logs/" + SeatLogName(static_cast<int>(id), seat), text);
+        return TResponse{200, "text/plain; charset=utf-8", text, "", {}};
     }
 
     TResponse Leaderboard(const TRequest&)
@@ -222,6 +247,7 @@ std::unique_ptr<TRouter> MakeApi(const TApiSetup& setup)
     router->Add("PUT", "/api/bot", [api](const TRequest& r, const TPathParams&) { return api->Upload(r); });
     router->Add("GET", "/api/me", [api](const TRequest& r, const TPathParams&) { return api->Me(r); });
     router->Add("GET", "/api/me/series", [api](const TRequest& r, const TPathParams&) { return api->MySeries(r); });
+    router->Add("GET", "/api/me/series/{id}/log", [api](const TRequest& r, const TPathParams& p) { return api->OwnLog(r, p); });
     router->Add("GET", "/api/leaderboard", [api](const TRequest& r, const TPathParams&) { return api->Leaderboard(r); });
     router->Add("GET", "/api/series/{id}/replay", [api](const TRequest&, const TPathParams& p) { return api->Replay(p); });
     router->Add("POST", "/api/challenge", [api](const TRequest& r, const TPathParams&) { return api->Challenge(r); });

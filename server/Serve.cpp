@@ -119,7 +119,7 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
     if (!o.SlurmTask.empty()) {
         TOutsideConfig outside;
         outside.Sandboxed = !o.NoSandbox;
-        const TLineUpPlay play{o.Games, outside, "", o.Data + "/replays", hooks.SeatBots};
+        const TLineUpPlay play{o.Games, outside, "", o.Data + "/replays", hooks.SeatBots, o.Data + "/logs"};
         return PlayLadderTask(o.Data, o.SlurmTask, play, hooks, BuildUpload);
     }
     // Strangers' uploads are built and run only in the sandbox.

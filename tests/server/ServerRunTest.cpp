@@ -56,6 +56,7 @@ protected:
 TEST_F(ServerRun, AnUploadIsBuiltValidatedRankedAndPlaysTheLadder)
 {
     const std::string token = server->AddEntrant("Alice");
+    const std::string other = server->AddEntrant("Bob");
     const THttpAnswer put = server->Http("PUT", "/api/bot?language=c", token, CBot());
     ASSERT_EQ(put.Status, 202) << put.Body;
     EXPECT_EQ(put.Json()["status"], "building");
@@ -92,6 +93,9 @@ TEST_F(ServerRun, AnUploadIsBuiltValidatedRankedAndPlaysTheLadder)
         const auto replay = server->Http("GET", s["replay"].get<std::string>());
         EXPECT_EQ(replay.Status, 200);
         EXPECT_FALSE(replay.Body.empty());
+        // Its own program's standard error, and nobody else's.
+        EXPECT_EQ(server->Http("GET", s["log"].get<std::string>(), token).Status, 200);
+        EXPECT_EQ(server->Http("GET", s["log"].get<std::string>(), other).Status, 404);
     }
 }
 
