@@ -10,6 +10,7 @@
 #include <string>
 
 #include "screen/KeyFilter.h"
+#include "system/AlternateStack.h"
 
 namespace {
 
@@ -137,18 +138,6 @@ void InstallIfDefault(int sig, void (*handler)(int), int flags)
 }
 
 void InstallStopHandler() { InstallIfDefault(SIGTSTP, OnStop, SA_RESTART); }
-
-// A crash from running out of stack still finds room for its handler here.
-void UseAlternateStack()
-{
-    static char stack[64 * 1024];
-    stack_t current{};
-    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
-    stack_t alternate{};
-    alternate.ss_sp = stack;
-    alternate.ss_size = sizeof stack;
-    sigaltstack(&alternate, nullptr);
-}
 
 } // namespace
 

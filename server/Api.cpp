@@ -42,6 +42,14 @@ std::optional<TEntrantRecord> Caller(TDatabase& db, const TRequest& request)
     return VerifyToken(db, *token);
 }
 
+// The {id} of a path, when it is a number.
+std::optional<std::int64_t> IdOf(const TPathParams& params)
+{
+    const std::string& text = params.at("id");
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return std::stoll(text);
+}
+
 TResponse NoToken() { return JsonError(401, "a valid token is needed: Authorization: Bearer TOKEN"); }
 
 json VersionJson(const TVersion& v)
@@ -164,20 +172,16 @@ public:
         TDatabase& db = Db(s_.Data);
         const auto entrant = Caller(db, request);
         if (!entrant) return NoToken();
-        std::int64_t id = 0;
-        try {
-            id = std::stoll(params.at("id"));
-        } catch (...) {
-            return JsonError(404, "no such series of yours");
-        }
-        const auto r = FindSeries(db, id);
+        const auto id = IdOf(params);
+        if (!id) return JsonError(404, "no such series of yours");
+        const auto r = FindSeries(db, *id);
         int seat = 0;
         if (r)
             for (std::size_t i = 0; i < r->LineUp.size(); ++i)
                 if (const auto v = FindVersion(db, r->LineUp[i].Version); v && v->Entrant == entrant->Id) seat = static_cast<int>(i) + 1;
         if (seat == 0) return JsonError(404, "no such series of yours");
         std::string text;
-        ReadTextFile(s_.Data + "/logs/" + SeatLogName(static_cast<int>(id), seat), text);
+        ReadTextFile(s_.Data + "/logs/" + SeatLogName(static_cast<int>(*id), seat), text);
         return TResponse{200, "text/plain; charset=utf-8", text, "", {}};
     }
 
@@ -216,13 +220,9 @@ public:
     TResponse Replay(const TPathParams& params)
     {
         TDatabase& db = Db(s_.Data);
-        std::int64_t id = 0;
-        try {
-            id = std::stoll(params.at("id"));
-        } catch (...) {
-            return JsonError(404, "no such series");
-        }
-        const auto r = FindSeries(db, id);
+        const auto id = IdOf(params);
+        if (!id) return JsonError(404, "no such series");
+        const auto r = FindSeries(db, *id);
         if (!r || r->State != ESeriesState::Done || r->Replay.empty()) return JsonError(404, "no such series");
         std::string bytes;
         if (!ReadTextFile(s_.Data + "/replays/" + fs::path(r->Replay).filename().string(), bytes)) return JsonError(404, "the replay is gone");

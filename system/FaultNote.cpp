@@ -7,6 +7,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "system/AlternateStack.h"
 #include "system/Ending.h"
 
 namespace {
@@ -103,18 +104,6 @@ void Watch(int seconds)
         lastSeat = seat;
         lastCalls = calls;
     }
-}
-
-// A crash from running out of stack still finds room for its handler here.
-void UseAlternateStack()
-{
-    static char stack[64 * 1024];
-    stack_t current{};
-    if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
-    stack_t alternate{};
-    alternate.ss_sp = stack;
-    alternate.ss_size = sizeof stack;
-    sigaltstack(&alternate, nullptr);
 }
 
 } // namespace
