@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -27,6 +29,24 @@ std::string Shell(const std::string& command)
         pclose(p);
     }
     return out;
+}
+
+// The processes whose parent is parent, named arena-server: the server's is the test's
+// child, the ladder's the server's.
+std::vector<pid_t> ServerChildren(pid_t parent)
+{
+    std::vector<pid_t> children;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string stat = ReadTextFile(entry.path() / "stat");
+        const auto open = stat.find(" ("), close = stat.rfind(") ");
+        if (open == std::string::npos || close == std::string::npos) continue;
+        if (stat.substr(open + 2, close - open - 2) != "arena-server") continue;
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(stat.substr(0, open)));
+    }
+    return children;
 }
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
@@ -84,7 +104,7 @@ protected:
     static std::vector<std::string> Cells(const std::string& dom, const std::string& cls)
     {
         std::vector<std::string> texts;
-        const std::regex cell("<td class=\"" + cls + "\">([^<]*)</td>");
+        const std::regex cell("<td class=\"" + cls + "\"[^>]*>([^<]*)</td>");
         for (auto it = std::sregex_iterator(dom.begin(), dom.end(), cell); it != std::sregex_iterator(); ++it) texts.push_back((*it)[1]);
         return texts;
     }
@@ -98,8 +118,18 @@ private:
 TEST_F(Pages, TheLeaderboardShowsTheHouseBotsInRankOrderWithTheirSeparation)
 {
     ASSERT_FALSE(FirstSeries().is_null()) << server->Err();
-    // The ladder goes on playing: the page and the API are compared when the order held still.
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // The ladder rates series all the time: it is stopped while the page loads, so the page
+    // and the API show one state (the site reads the database without it).
+    const auto servers = ServerChildren(getpid());
+    ASSERT_EQ(servers.size(), 1u);
+    const auto ladder = ServerChildren(servers[0]);
+    ASSERT_EQ(ladder.size(), 1u);
+    kill(ladder[0], SIGSTOP);
+    struct TGoOn {
+        pid_t Pid;
+        ~TGoOn() { kill(Pid, SIGCONT); }
+    } goOn{ladder[0]};
+    for (int attempt = 0; attempt < 3; ++attempt) {
         const auto before = server->Http("GET", "/api/leaderboard").Json()["leaderboard"];
         const std::string dom = Dom("/");
         const auto after = server->Http("GET", "/api/leaderboard").Json()["leaderboard"];
@@ -127,7 +157,8 @@ TEST_F(Pages, TheEntrantPageShowsVersionsAndKeepsMarkupInABuildLogAsText)
     ASSERT_EQ(server->Http("PUT", "/api/bot?language=c", token, upload).Status, 202);
     nlohmann::json version;
     for (int i = 0; i < 12000 && version.is_null(); ++i) {
-        for (const auto& v : server->Http("GET", "/api/me", token).Json()["versions"])
+        const auto me = server->Http("GET", "/api/me", token).Json();
+        for (const auto& v : me["versions"])
             if (v["status"] == "rejected") version = v;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -175,9 +206,11 @@ TEST_F(Pages, TheSeriesPageDrawsTheNativeFrameAndHidesOtherSeatsFaults)
     ASSERT_TRUE(fs::exists(frames / name)) << name;
 
     const std::string dom = Dom("/series.html?id=1#game=" + std::to_string(game) + "&turn=" + std::to_string(turn) + "&dump=1");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(dom, m, std::regex("id=\"dump\">data:image/png;base64,([A-Za-z0-9+/=]+)"))) << dom.substr(0, 4000);
-    WriteFile(dir / "page.b64", m[1].str());
+    const std::string mark = "id=\"dump\">data:image/png;base64,";
+    const auto start = dom.find(mark);
+    ASSERT_NE(start, std::string::npos) << dom.substr(0, 4000);
+    const auto end = dom.find('<', start + mark.size());
+    WriteFile(dir / "page.b64", dom.substr(start + mark.size(), end - start - mark.size()));
     Shell("base64 -d '" + (dir / "page.b64").string() + "' > '" + (dir / "page.png").string() + "'");
     const std::string differ = Shell("compare -metric AE '" + (dir / "page.png").string() + "' '" + (frames / name).string() + "' null: 2>&1");
     EXPECT_EQ(differ, "0") << "pixels that differ from the native frame";
