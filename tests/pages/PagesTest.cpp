@@ -243,3 +243,50 @@ TEST_F(Pages, TheOrganiserPageAndRoutesRefuseWithoutTheOrganisersToken)
     EXPECT_EQ(server->Http("POST", "/api/organiser/revoke?name=Eve", organiserToken).Status, 200);
     EXPECT_EQ(server->Http("GET", "/api/me", entrant).Status, 401);
 }
+
+TEST_F(Pages, ASeriesShowsAnEntrantItsOwnFaultsAndNobodyElse)
+{
+    // A bot that names itself and then answers nonsense: every turn is a bad one, but it
+    // plays on, so it is ranked and its series carry its faults.
+    const std::string faulty = server->AddEntrant("Sloppy");
+    const std::string other = server->AddEntrant("Nosy");
+    const fs::path upload = MakeUpload(dir, "sloppy", {{"bot.py", "import sys\nprint('Sloppy', flush=True)\n"
+                                                                  "for line in sys.stdin:\n"
+                                                                  "    if line.startswith('move'):\n"
+                                                                  "        print('sideways', flush=True)\n"}});
+    ASSERT_EQ(server->Http("PUT", "/api/bot?language=python3", faulty, upload).Status, 202);
+    nlohmann::json mine;
+    for (int i = 0; i < 12000 && mine.is_null(); ++i) {
+        const auto list = server->Http("GET", "/api/me/series", faulty).Json();
+        for (const auto& s : list["series"])
+            if (!s["own"]["faults"].empty()) mine = s;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(mine.is_null()) << server->Http("GET", "/api/me", faulty).Body << server->Err();
+    const std::string path = "/api/series/" + std::to_string(mine["series"].get<int>());
+    const auto fault = mine["own"]["faults"][0];
+    ASSERT_GT(fault["first_bad_game"].get<int>(), 0) << fault;
+
+    const auto own = server->Http("GET", path, faulty).Json();
+    int seen = 0;
+    for (const auto& seat : own["seats"])
+        if (seat.contains("faults")) {
+            EXPECT_EQ(seat["name"], "Sloppy");
+            EXPECT_EQ(seat["faults"][0], fault);
+            ++seen;
+        }
+    EXPECT_EQ(seen, 1) << own;
+    for (const std::string& token : {std::string(), other}) {
+        const auto seats = server->Http("GET", path, token).Json()["seats"];
+        ASSERT_EQ(seats.size(), 4u);
+        for (const auto& seat : seats) EXPECT_FALSE(seat.contains("faults")) << seat;
+    }
+    EXPECT_EQ(server->Http("GET", path, faulty + "x").Status, 401);
+
+    // The page links the fault to its game and turn; a stranger's page has no fault at all.
+    const std::string page = "/series.html?id=" + std::to_string(mine["series"].get<int>());
+    const std::string link = "href=\"series.html?id=" + std::to_string(mine["series"].get<int>()) + "#game=" +
+                             std::to_string(fault["first_bad_game"].get<int>()) + "&amp;turn=" + std::to_string(fault["first_bad_turn"].get<int>()) + "\"";
+    EXPECT_NE(Dom(page + "#token=" + faulty).find(link), std::string::npos) << link;
+    EXPECT_EQ(Dom(page + "#token=" + other).find("first bad answer"), std::string::npos);
+}
