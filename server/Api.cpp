@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -160,7 +161,13 @@ public:
         }
         const std::string folder = s_.Data + "/replays/viewer/" + std::to_string(r->Id);
         std::string why;
-        if (!EnsureViewerData(s_.ReplayProgram, ReplayPath(*r), folder, why)) return JsonError(503, why);
+        std::error_code error;
+        if (!fs::exists(folder + "/index.json", error)) {
+            // One drawing at a time: a visitor asking for many series at once waits rather
+            // than starting an arena-replay for each.
+            std::lock_guard<std::mutex> drawing(drawing_);
+            if (!EnsureViewerData(s_.ReplayProgram, ReplayPath(*r), folder, why)) return JsonError(503, why);
+        }
         std::string text;
         if (!ReadTextFile(folder + "/" + file, text)) return JsonError(404, "no such game");
         return {200, "application/json", text, "public, max-age=86400", {}};
@@ -205,6 +212,7 @@ private:
 
     const TApiSetup s_;
     TRateLimit uploads_;
+    std::mutex drawing_;
 };
 
 } // namespace
