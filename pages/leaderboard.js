@@ -1,12 +1,6 @@
 // The leaderboard from /api/leaderboard, refreshed every few seconds. Names are set as text,
 // never as markup.
-
-function cell(row, text) {
-  const td = document.createElement("td");
-  td.textContent = text;
-  row.appendChild(td);
-  return td;
-}
+import { cell, element } from "./common.js";
 
 // mu after every series, as a small line.
 function historyLine(history) {
@@ -30,18 +24,30 @@ function historyLine(history) {
   return canvas;
 }
 
+function signed(x) {
+  return (x >= 0 ? "+" : "−") + Math.abs(x).toFixed(2);
+}
+
 export function render(doc, body) {
   body.replaceChildren();
   for (const e of doc.leaderboard) {
-    const row = document.createElement("tr");
-    cell(row, String(e.rank));
-    cell(row, e.name);
-    cell(row, String(e.version));
+    const row = element("tr", null, body);
+    cell(row, e.rank);
+    cell(row, e.name).className = "name";
+    cell(row, e.version);
     cell(row, `${e.mu.toFixed(2)} ± ${e.sigma.toFixed(2)}`);
     cell(row, e.conservative.toFixed(2));
-    cell(row, String(e.series));
+    cell(row, e.series);
+    cell(row, e.mean_place === null ? "" : e.mean_place.toFixed(2));
+    cell(row, e.last_change === null ? "" : signed(e.last_change));
     cell(row, "").appendChild(historyLine(e.history));
-    body.appendChild(row);
+    // The league's test: is this place's order against its neighbours settled at 95 %?
+    const mark = cell(row, e.open_run ? "not separated" : "");
+    mark.className = "separation";
+    if (e.open_run) {
+      mark.title = "places " + e.open_run + " are not separated yet: their order may still change";
+      row.classList.add("open");
+    }
   }
 }
 

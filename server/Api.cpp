@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "league/PlayLineUp.h"
+#include "server/LeaderboardJson.h"
+#include "server/OrganiserJson.h"
+#include "server/SeriesJson.h"
+#include "server/ViewerData.h"
 #include "store/Database.h"
 #include "store/Entrants.h"
 #include "store/ReplaceFile.h"
@@ -40,14 +45,6 @@ std::optional<TEntrantRecord> Caller(TDatabase& db, const TRequest& request)
     const auto token = BearerToken(request.Authorization);
     if (!token) return std::nullopt;
     return VerifyToken(db, *token);
-}
-
-// The {id} of a path, when it is a number.
-std::optional<std::int64_t> IdOf(const TPathParams& params)
-{
-    const std::string& text = params.at("id");
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    return std::stoll(text);
 }
 
 TResponse NoToken() { return JsonError(401, "a valid token is needed: Authorization: Bearer TOKEN"); }
@@ -172,69 +169,102 @@ public:
         TDatabase& db = Db(s_.Data);
         const auto entrant = Caller(db, request);
         if (!entrant) return NoToken();
-        const auto id = IdOf(params);
-        if (!id) return JsonError(404, "no such series of yours");
-        const auto r = FindSeries(db, *id);
+        const std::int64_t id = SeriesId(params);
+        const auto r = FindSeries(db, id);
         int seat = 0;
         if (r)
             for (std::size_t i = 0; i < r->LineUp.size(); ++i)
                 if (const auto v = FindVersion(db, r->LineUp[i].Version); v && v->Entrant == entrant->Id) seat = static_cast<int>(i) + 1;
         if (seat == 0) return JsonError(404, "no such series of yours");
         std::string text;
-        ReadTextFile(s_.Data + "/logs/" + SeatLogName(static_cast<int>(*id), seat), text);
+        ReadTextFile(s_.Data + "/logs/" + SeatLogName(static_cast<int>(id), seat), text);
         return TResponse{200, "text/plain; charset=utf-8", text, "", {}};
     }
 
-    TResponse Leaderboard(const TRequest&)
+    TResponse Leaderboard(const TRequest&) { return JsonResponse(LeaderboardJson(Db(s_.Data))); }
+
+    // Public, with the caller's own faults when a token comes along.
+    TResponse Series(const TRequest& request, const TPathParams& params)
     {
         TDatabase& db = Db(s_.Data);
-        struct TRow {
-            TVersion V;
-            std::string Name;
-        };
-        std::vector<TRow> rows;
-        for (const auto& v : VersionsWithStatus(db, EVersionStatus::Ranked)) {
-            const auto e = EntrantById(db, v.Entrant);
-            if (e && !e->Revoked) rows.push_back({v, e->Name});
+        std::int64_t caller = 0;
+        if (!request.Authorization.empty()) {
+            const auto entrant = Caller(db, request);
+            if (!entrant) return NoToken();
+            caller = entrant->Id;
         }
-        const auto conservative = [](const TVersion& v) { return v.Mu.value_or(25.0) - 3 * v.Sigma.value_or(25.0 / 3); };
-        std::stable_sort(rows.begin(), rows.end(), [&](const TRow& a, const TRow& b) { return conservative(a.V) > conservative(b.V); });
-        json list = json::array();
-        int rank = 0;
-        for (const auto& r : rows) {
-            const auto history = RatingHistory(db, r.V.Id);
-            json line = json::array();
-            for (const auto& h : history) line.push_back({h.Series, h.Mu, h.Sigma});
-            list.push_back({{"rank", ++rank},
-                            {"name", r.Name},
-                            {"version", r.V.Number},
-                            {"mu", r.V.Mu.value_or(25.0)},
-                            {"sigma", r.V.Sigma.value_or(25.0 / 3)},
-                            {"conservative", conservative(r.V)},
-                            {"series", history.size()},
-                            {"history", line}});
+        const auto r = FindSeries(db, SeriesId(params));
+        if (!r) return JsonError(404, "no such series");
+        return JsonResponse(SeriesJson(db, *r, caller));
+    }
+
+    // The replay viewer's data: the index (no game), or one game by its place in the replay.
+    TResponse Viewer(const TPathParams& params)
+    {
+        TDatabase& db = Db(s_.Data);
+        const auto r = FindSeries(db, SeriesId(params));
+        if (!r || r->State != ESeriesState::Done || r->Replay.empty()) return JsonError(404, "no such series");
+        std::string file = "index.json";
+        if (const auto game = params.find("game"); game != params.end()) {
+            if (game->second.empty() || game->second.size() > 5 || game->second.find_first_not_of("0123456789") != std::string::npos)
+                return JsonError(404, "no such game");
+            file = "game-" + std::to_string(std::stoi(game->second)) + ".json";
         }
-        return JsonResponse({{"frozen", IsFrozen(db)}, {"leaderboard", list}});
+        const std::string folder = s_.Data + "/replays/viewer/" + std::to_string(r->Id);
+        std::string why;
+        std::error_code error;
+        if (!fs::exists(folder + "/index.json", error)) {
+            // One drawing at a time: a visitor asking for many series at once waits rather
+            // than starting an arena-replay for each.
+            std::lock_guard<std::mutex> drawing(drawing_);
+            if (!EnsureViewerData(s_.ReplayProgram, ReplayPath(*r), folder, why)) return JsonError(503, why);
+        }
+        std::string text;
+        if (!ReadTextFile(folder + "/" + file, text)) return JsonError(404, "no such game");
+        return {200, "application/json", text, "public, max-age=86400", {}};
+    }
+
+    TResponse Organiser(const TRequest& request, const std::string& action)
+    {
+        TDatabase& db = Db(s_.Data);
+        const auto token = BearerToken(request.Authorization);
+        if (!token || !VerifyOrganiserToken(db, *token)) return JsonError(401, "the organiser's token is needed: Authorization: Bearer TOKEN");
+        if (action == "freeze" || action == "unfreeze") SetFrozen(db, action == "freeze");
+        if (action == "revoke") {
+            const auto name = request.Query.find("name");
+            if (name == request.Query.end()) return JsonError(400, "say whom: ?name=NAME");
+            if (RevokeEntrant(db, name->second) == ERevoke::NoSuchEntrant) return JsonError(404, "there is no such entrant");
+        }
+        return JsonResponse(OrganiserJson(db));
     }
 
     TResponse Replay(const TPathParams& params)
     {
         TDatabase& db = Db(s_.Data);
-        const auto id = IdOf(params);
-        if (!id) return JsonError(404, "no such series");
-        const auto r = FindSeries(db, *id);
+        const auto r = FindSeries(db, SeriesId(params));
         if (!r || r->State != ESeriesState::Done || r->Replay.empty()) return JsonError(404, "no such series");
         std::string bytes;
-        if (!ReadTextFile(s_.Data + "/replays/" + fs::path(r->Replay).filename().string(), bytes)) return JsonError(404, "the replay is gone");
+        if (!ReadTextFile(ReplayPath(*r), bytes)) return JsonError(404, "the replay is gone");
         TResponse answer{200, "application/octet-stream", bytes, "public, max-age=86400", {}};
         answer.Headers.push_back({"Content-Disposition", "attachment; filename=\"" + fs::path(r->Replay).filename().string() + "\""});
         return answer;
     }
 
 private:
+    // 0, which names no series, for anything but a plain number.
+    static std::int64_t SeriesId(const TPathParams& params)
+    {
+        const std::string& text = params.at("id");
+        if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+        return std::stoll(text);
+    }
+    // Replays are kept in the data folder's replays/ whatever path the row names.
+    std::string ReplayPath(const TSeriesRecord& r) const { return s_.Data + "/replays/" + fs::path(r.Replay).filename().string(); }
+
     const TApiSetup s_;
     TRateLimit uploads_;
     TRateLimit challenges_;
+    std::mutex drawing_;
 };
 
 } // namespace
@@ -249,7 +279,14 @@ std::unique_ptr<TRouter> MakeApi(const TApiSetup& setup)
     router->Add("GET", "/api/me/series", [api](const TRequest& r, const TPathParams&) { return api->MySeries(r); });
     router->Add("GET", "/api/me/series/{id}/log", [api](const TRequest& r, const TPathParams& p) { return api->OwnLog(r, p); });
     router->Add("GET", "/api/leaderboard", [api](const TRequest& r, const TPathParams&) { return api->Leaderboard(r); });
+    router->Add("GET", "/api/series/{id}", [api](const TRequest& r, const TPathParams& p) { return api->Series(r, p); });
     router->Add("GET", "/api/series/{id}/replay", [api](const TRequest&, const TPathParams& p) { return api->Replay(p); });
+    router->Add("GET", "/api/series/{id}/viewer", [api](const TRequest&, const TPathParams& p) { return api->Viewer(p); });
+    router->Add("GET", "/api/series/{id}/viewer/{game}", [api](const TRequest&, const TPathParams& p) { return api->Viewer(p); });
+    router->Add("GET", "/api/organiser/entrants", [api](const TRequest& r, const TPathParams&) { return api->Organiser(r, "list"); });
+    for (const char* action : {"freeze", "unfreeze", "revoke"})
+        router->Add("POST", std::string("/api/organiser/") + action,
+                    [api, action](const TRequest& r, const TPathParams&) { return api->Organiser(r, action); });
     router->Add("POST", "/api/challenge", [api](const TRequest& r, const TPathParams&) { return api->Challenge(r); });
     router->Add("GET", "/api/challenge/{id}", [api](const TRequest& r, const TPathParams& p) { return api->ChallengeResult(r, p); });
     router->SetFallback([pages](const TRequest& r) { return pages->Serve(r); });

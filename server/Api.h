@@ -14,6 +14,7 @@
 struct TApiSetup {
     std::string Data;                  // the server's data folder (absolute)
     std::string Pages;                 // the folder of the site's pages
+    std::string ReplayProgram;         // arena-replay, which draws a series for the series page
     std::function<std::int64_t()> Now; // seconds since the epoch
     TSteadyClock Clock = [] { return std::chrono::steady_clock::now(); };
     int UploadsPerMinute = 1;

@@ -21,6 +21,7 @@
 #include "server/BuildStep.h"
 #include "server/House.h"
 #include "store/Database.h"
+#include "store/Tokens.h"
 #include "web/Server.h"
 
 namespace fs = std::filesystem;
@@ -137,11 +138,18 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
         if (!locked) usleep(100000);
     }
     if (!locked) return Report(Program, TError{"another arena-server uses " + o.Data, ExitFailed});
+    std::optional<std::string> organiserToken;
     try {
         TDatabase db = TDatabase::Open(o.Data);
         AddHouseEntrants(db, Now());
+        organiserToken = EnsureOrganiserToken(db, Now());
     } catch (const std::exception& e) {
         return Report(Program, TError{std::string("cannot open the contest's database: ") + e.what(), ExitFailed});
+    }
+    // Only its hash is kept, so the first start is the one chance to see it.
+    if (organiserToken) {
+        fmt::print("arena-server: the organiser's token for /organiser.html (shown this once): {}\n", *organiserToken);
+        std::fflush(stdout);
     }
 
     std::optional<TSlurmSetup> slurm;
@@ -165,6 +173,7 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
     TApiSetup api;
     api.Data = o.Data;
     api.Pages = (ProgramFolder() / "pages").string();
+    api.ReplayProgram = (ProgramFolder() / "arena-replay").string();
     api.Now = Now;
     api.Challenges = TChallengeSetup{o.Data, (ProgramFolder() / "arena-eval").string(), hooks.FixedSeat, o.Games};
     const auto router = MakeApi(api);
