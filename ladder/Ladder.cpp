@@ -25,6 +25,7 @@
 #include "store/Database.h"
 #include "store/Entrants.h"
 #include "store/SeriesRecords.h"
+#include "store/Settings.h"
 #include "store/Versions.h"
 #include "system/Files.h"
 #include "system/Terminal.h"
@@ -168,7 +169,9 @@ void TLadder::QueueLadderSeries()
 std::optional<TSeriesJob> TLadder::Next()
 {
     if (s_.Stopping && s_.Stopping()) return std::nullopt;
-    for (const auto& v : VersionsWithStatus(db_, EVersionStatus::Building)) {
+    // Frozen, the ladder takes no new versions: builds and validations wait, the ranked play on.
+    const bool frozen = IsFrozen(db_);
+    for (const auto& v : frozen ? std::vector<TVersion>{} : VersionsWithStatus(db_, EVersionStatus::Building)) {
         if (building_.count(v.Id)) continue;
         building_.insert(v.Id);
         std::error_code ignored;
@@ -176,7 +179,7 @@ std::optional<TSeriesJob> TLadder::Next()
         fs::create_directories(fs::path(VersionFolder(v.Id)).parent_path(), ignored);
         return BuildJob(v.Id, v.Language, v.Upload);
     }
-    QueueValidations();
+    if (!frozen) QueueValidations();
     QueueLadderSeries();
     const auto record = TakeNextSeries(db_, s_.Now());
     if (!record) return std::nullopt;

@@ -193,7 +193,7 @@ for _ in $(seq 6000); do
   [ "$status" = ranked ] || [ "$status" = rejected ] && break
   sleep 0.1
 done
-series=$(curl -s "http://127.0.0.1:$port/api/me/series" -H "Authorization: Bearer $token" | grep -o '"kind":"ladder"' | wc -l)
+series=$( (curl -s "http://127.0.0.1:$port/api/me/series" -H "Authorization: Bearer $token" | grep -o '"kind":"ladder"' || true) | wc -l)
 arrays=$(find "$WORK/server/data/slurm" -maxdepth 1 -name 'batch-*.job' 2>/dev/null | wc -l)
 kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true
 if [ "$status" = ranked ] && [ "$arrays" -gt 0 ]; then
