@@ -1,16 +1,20 @@
 #include "ladder/Ladder.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sys/prctl.h>
 #include <thread>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "batch/LocalWorkers.h"
+#include "batch/Series.h"
 #include "batch/Workers.h"
 #include "ladder/LineUpChoice.h"
 #include "ladder/Pool.h"
@@ -24,6 +28,7 @@
 #include "store/SeriesRecords.h"
 #include "store/Versions.h"
 #include "system/Files.h"
+#include "system/SysCalls.h"
 #include "system/Terminal.h"
 
 namespace fs = std::filesystem;
@@ -301,11 +306,17 @@ int TLadder::Run()
     fs::create_directories(s_.Data + "/replays");
     fs::create_directories(s_.Data + "/seats");
     const TLineUpPlay play{s_.Games, s_.Outside, s_.Data + "/seats", s_.Data + "/replays", s_.Hooks.SeatBots};
+    const pid_t ladder = getpid();
     while (!(s_.Stopping && s_.Stopping())) {
         bool started = false;
         TRunOutcome outcome;
         {
             TLocalWorkers workers([&](const TSeriesJob& job, const std::function<void(const std::string&)>& write) {
+                // A worker dies with its ladder: a ladder started again plays the same series
+                // in the same seat folders, and must not find the old one still at it.
+                Sys.ProcessControl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != ladder) _exit(ExitSeriesLost);
+                Sys.ProcessControl(PR_SET_NAME, reinterpret_cast<unsigned long>("arena-worker"));
                 const TJobFacts& f = facts_[job.Index];
                 if (job.Index < 0) {
                     const std::int64_t id = -static_cast<std::int64_t>(job.Index);
