@@ -335,7 +335,17 @@ int TLadder::Run()
                     started |= job.has_value();
                     return job;
                 },
-                [&](const TSeriesResult& r) { return Finished(r); }, [](long, double) {}, 250);
+                [&](const TSeriesResult& r) {
+                    // A series' end is one transaction: its result, its ratings, the verdict on
+                    // a version on trial, or the series put back in the queue. Killed half-way,
+                    // the ladder would otherwise leave a version retired with no successor, or
+                    // a lost series never played again.
+                    TTransaction t(db_);
+                    const bool more = Finished(r);
+                    t.Commit();
+                    return more;
+                },
+                [](long, double) {}, 250);
         }
         if (outcome.Interrupted) break;
         // Nothing to do: look again soon for uploads and organisers' changes.

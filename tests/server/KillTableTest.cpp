@@ -97,7 +97,7 @@ void ExpectRatingsReplay(const TSeen& seen)
             }
     }
     for (const auto& [id, s] : seen.Series)
-        if (s.Kind == "ladder" && s.State == "done") EXPECT_TRUE(replayed.count(id)) << "done series " << id << " was never rated";
+        EXPECT_TRUE(s.Kind != "ladder" || s.State != "done" || replayed.count(id)) << "done series " << id << " was never rated";
     for (const auto& [id, v] : seen.Versions) {
         if (!rating.count(id)) continue;
         ASSERT_TRUE(v.Mu && v.Sigma) << "version " << id;
@@ -106,37 +106,41 @@ void ExpectRatingsReplay(const TSeen& seen)
     }
 }
 
-// The processes below pid: its children, theirs, ... (an orphan comes back to this test,
-// which is a subreaper). Zombies are reaped on the way and not counted.
+// A process's state letter and parent, from /proc; nothing when it is gone.
+std::optional<std::pair<char, pid_t>> StatOf(pid_t pid)
+{
+    const std::string stat = ReadTextFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto close = stat.rfind(')');
+    char state = 0;
+    int ppid = 0;
+    if (close == std::string::npos || std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &ppid) != 2) return std::nullopt;
+    return std::make_pair(state, static_cast<pid_t>(ppid));
+}
+
+pid_t ParentOf(pid_t pid)
+{
+    const auto stat = StatOf(pid);
+    return stat ? stat->second : -1;
+}
+
+// The live children of parent. An orphan comes back to this test, which is a subreaper:
+// its zombies are reaped on the way.
 std::vector<pid_t> ChildrenOf(pid_t parent)
 {
     std::vector<pid_t> children;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string stat = ReadTextFile(entry.path() / "stat");
-        const auto close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        int ppid = 0;
-        if (std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &ppid) != 2 || ppid != parent) continue;
-        if (state == 'Z') {
-            if (parent == getpid()) waitpid(std::stoi(name), nullptr, WNOHANG);
+        const pid_t pid = std::stoi(name);
+        const auto stat = StatOf(pid);
+        if (!stat || stat->second != parent) continue;
+        if (stat->first == 'Z') {
+            if (parent == getpid()) waitpid(pid, nullptr, WNOHANG);
             continue;
         }
-        children.push_back(std::stoi(name));
+        children.push_back(pid);
     }
     return children;
-}
-
-pid_t ParentOf(pid_t pid)
-{
-    const std::string stat = ReadTextFile("/proc/" + std::to_string(pid) + "/stat");
-    const auto close = stat.rfind(')');
-    char state = 0;
-    int ppid = 0;
-    if (close == std::string::npos || std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &ppid) != 2) return -1;
-    return ppid;
 }
 
 std::string NameOf(pid_t pid)
@@ -162,6 +166,16 @@ std::vector<pid_t> Named(pid_t top, const std::string& name)
     return found;
 }
 
+// The live ladders below this test. A worker is a copy of its ladder and bears the
+// ladder's name for a moment after it is forked: a ladder is the keeper's child.
+std::vector<pid_t> Ladders()
+{
+    std::vector<pid_t> found;
+    for (pid_t p : Named(getpid(), "arena-ladder"))
+        if (NameOf(ParentOf(p)) == "arena-keeper") found.push_back(p);
+    return found;
+}
+
 class KillTable : public ::testing::Test {
 protected:
     fs::path dir;
@@ -180,7 +194,7 @@ protected:
     void TearDown() override
     {
         server.reset();
-        for (int i = 0; i < 500 && !Named(getpid(), "arena-ladder").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int i = 0; i < 500 && !Ladders().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         fs::remove_all(dir);
     }
 
@@ -230,7 +244,7 @@ TEST_F(KillTable, ThirtyKillsLoseNoUploadNoSeriesAndNoRating)
         }
         std::this_thread::sleep_for(wait);
         // One ladder at most, also just before a kill.
-        EXPECT_LE(Named(getpid(), "arena-ladder").size(), 1u);
+        EXPECT_LE(Ladders().size(), 1u);
         server->Kill(9);
 
         const TSeen after = Look(server->Data());
@@ -243,13 +257,13 @@ TEST_F(KillTable, ThirtyKillsLoseNoUploadNoSeriesAndNoRating)
         std::map<std::string, int> found;
         for (const auto& [id, v] : after.Versions) {
             found[v.Entrant] = static_cast<int>(v.Number);
-            if (accepted.count(v.Entrant)) EXPECT_TRUE(fs::exists(v.Upload)) << v.Upload;
+            EXPECT_TRUE(!accepted.count(v.Entrant) || fs::exists(v.Upload)) << v.Upload;
         }
         for (const auto& [name, number] : accepted) EXPECT_EQ(found[name], number) << name << "'s upload was lost";
         ExpectRatingsReplay(after);
         before = after;
         ASSERT_TRUE(server->Start()) << server->Err();
-        EXPECT_LE(Named(getpid(), "arena-ladder").size(), 1u);
+        EXPECT_LE(Ladders().size(), 1u);
     }
 
     // Left alone, the ladder settles every upload and rates on.
@@ -265,7 +279,7 @@ TEST_F(KillTable, ThirtyKillsLoseNoUploadNoSeriesAndNoRating)
     ExpectRatingsReplay(last);
     // The uploads were good programs: a kill never turned one into a refusal.
     for (const auto& [id, v] : last.Versions)
-        if (accepted.count(v.Entrant)) EXPECT_EQ(v.Status, "ranked") << v.Entrant;
+        EXPECT_TRUE(!accepted.count(v.Entrant) || v.Status == "ranked") << v.Entrant << " is " << v.Status;
     std::printf("%d ladder series done, %zu uploads, %d series void\n", Count(last, "done", "ladder"), accepted.size(), Count(last, "void"));
 }
 
@@ -278,7 +292,7 @@ TEST_F(KillTable, ALadderKilledAloneIsStartedAgainAndReplaysItsSeries)
         playing = seen;
         return Count(seen, "playing") > 0;
     })) << server->Err();
-    const auto ladders = Named(getpid(), "arena-ladder");
+    const auto ladders = Ladders();
     ASSERT_EQ(ladders.size(), 1u);
     kill(ladders[0], SIGKILL);
     std::set<std::int64_t> inFlight;
@@ -289,7 +303,7 @@ TEST_F(KillTable, ALadderKilledAloneIsStartedAgainAndReplaysItsSeries)
             if (seen.Series.at(id).State != "done") return false;
         return true;
     })) << server->Err();
-    const auto again = Named(getpid(), "arena-ladder");
+    const auto again = Ladders();
     ASSERT_EQ(again.size(), 1u);
     EXPECT_NE(again[0], ladders[0]);
     // Its workers died with it: none is left beside the new ladder's.
@@ -309,8 +323,11 @@ TEST_F(KillTable, AWorkerKilledLosesItsSeriesForNobody)
     std::vector<pid_t> workers;
     ASSERT_TRUE(Until([&](const TSeen& seen) {
         playing = seen;
-        const auto ladders = Named(getpid(), "arena-ladder");
-        workers = ladders.size() == 1 ? Named(ladders[0], "arena-worker") : std::vector<pid_t>{};
+        const auto ladders = Ladders();
+        // The ladder's own children: a worker's children are seats and builds.
+        workers.clear();
+        for (pid_t c : ladders.size() == 1 ? ChildrenOf(ladders[0]) : std::vector<pid_t>{})
+            if (NameOf(c) == "arena-worker") workers.push_back(c);
         return Count(seen, "playing") > 0 && !workers.empty();
     })) << server->Err();
     kill(workers[0], SIGKILL);
