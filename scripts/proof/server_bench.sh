@@ -80,7 +80,7 @@ for _ in $(seq 1000); do echo "url = \"http://127.0.0.1:$port/api/leaderboard\""
 readers() {
   local end=$(($(date +%s) + WINDOW))
   while [ "$(date +%s)" -lt "$end" ]; do
-    curl -s -Z --parallel-max "$CLIENTS" --parallel-immediate -K "$urls" -w '%{http_code} %{time_total}\n' || true
+    curl -s --no-progress-meter -Z --parallel-max "$CLIENTS" --parallel-immediate -K "$urls" -w '%{http_code} %{time_total}\n' || true
   done >"$WORK/answers"
 }
 readers &
