@@ -34,7 +34,7 @@ struct TRatingRowSeen {
 };
 
 struct TVersionRow {
-    std::string Entrant, Status, Upload;
+    std::string Entrant, Status, Upload, Folder;
     std::int64_t Number = 0;
     std::optional<double> Mu, Sigma;
 };
@@ -54,10 +54,10 @@ TSeen Look(const fs::path& data)
         seen.Series[s.Int(0)] = TSeriesRow{s.Text(1), s.Text(3), s.Text(4), s.Text(5), s.Int(2)};
     for (TStatement s = db.Prepare("SELECT series, version, mu, sigma FROM ratings ORDER BY rowid"); s.Step();)
         seen.Ratings.push_back({s.Int(0), s.Int(1), s.Real(2), s.Real(3)});
-    for (TStatement s = db.Prepare("SELECT v.id, e.name, v.status, v.upload, v.number, v.mu, v.sigma FROM versions v "
+    for (TStatement s = db.Prepare("SELECT v.id, e.name, v.status, v.upload, v.folder, v.number, v.mu, v.sigma FROM versions v "
                                    "JOIN entrants e ON e.id = v.entrant");
          s.Step();)
-        seen.Versions[s.Int(0)] = TVersionRow{s.Text(1), s.Text(2), s.Text(3), s.Int(4), s.OptionalReal(5), s.OptionalReal(6)};
+        seen.Versions[s.Int(0)] = TVersionRow{s.Text(1), s.Text(2), s.Text(3), s.Text(4), s.Int(5), s.OptionalReal(6), s.OptionalReal(7)};
     return seen;
 }
 
@@ -104,6 +104,28 @@ void ExpectRatingsReplay(const TSeen& seen)
         EXPECT_DOUBLE_EQ(*v.Mu, rating[id].Mu) << "version " << id;
         EXPECT_DOUBLE_EQ(*v.Sigma, rating[id].Sigma) << "version " << id;
     }
+}
+
+// The points of each seat when arena-eval, a program never killed, plays the series' line-up
+// of house bots with its seed; nothing when a seat is not a house bot.
+std::optional<std::vector<long>> PlayedByEval(const TSeen& seen, const TSeriesRow& series, int games, const fs::path& folder)
+{
+    std::string line = "'" + (BuildDir() / "arena-eval").string() + "' --series 1 --jobs 1 --games " + std::to_string(games) +
+                       " --seed " + std::to_string(series.Seed);
+    int seat = 0;
+    for (const auto& id : nlohmann::json::parse(series.LineUp)) {
+        const auto v = seen.Versions.find(id.get<std::int64_t>());
+        if (v == seen.Versions.end() || v->second.Folder.empty() || v->second.Folder[0] != '@') return std::nullopt;
+        line += " --seat " + std::to_string(++seat) + "=" + v->second.Folder;
+    }
+    const fs::path json = folder / "eval.json";
+    line += " --json '" + json.string() + "' > '" + (folder / "eval.out").string() + "' 2>&1";
+    if (std::system(line.c_str()) != 0) return std::vector<long>{};
+    const auto doc = nlohmann::json::parse(ReadTextFile(json), nullptr, false);
+    std::vector<long> points;
+    if (doc.is_object() && !doc["series"].empty())
+        for (int i = 0; i < seat; ++i) points.push_back(doc["series"][0]["points"][static_cast<std::size_t>(i)].get<long>());
+    return points;
 }
 
 // A process's state letter and parent, from /proc; nothing when it is gone.
@@ -230,11 +252,13 @@ TEST_F(KillTable, ThirtyKillsLoseNoUploadNoSeriesAndNoRating)
     const fs::path upload = CBot();
 
     std::map<std::string, int> accepted; // entrant -> its version answered with 202
+    std::set<std::int64_t> waited;       // series queued (or put back) at a kill
     TSeen before = Look(server->Data());
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
         const auto wait = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 3000)(random));
-        const bool uploads = round < 20 && std::uniform_int_distribution<int>(0, 2)(random) == 0;
+        // The first kills fall among the house bots alone, whose series arena-eval can play.
+        const bool uploads = round >= 5 && round < 25 && std::uniform_int_distribution<int>(0, 2)(random) == 0;
         if (uploads) {
             const std::string name = "Entrant" + std::to_string(round);
             const std::string token = server->AddEntrant(name);
@@ -261,6 +285,8 @@ TEST_F(KillTable, ThirtyKillsLoseNoUploadNoSeriesAndNoRating)
         }
         for (const auto& [name, number] : accepted) EXPECT_EQ(found[name], number) << name << "'s upload was lost";
         ExpectRatingsReplay(after);
+        for (const auto& [id, s] : after.Series)
+            if (s.State == "queued") waited.insert(id);
         before = after;
         ASSERT_TRUE(server->Start()) << server->Err();
         EXPECT_LE(Ladders().size(), 1u);
@@ -277,6 +303,20 @@ TEST_F(KillTable, ThirtyKillsLoseNoUploadNoSeriesAndNoRating)
     const TSeen last = Look(server->Data());
     EXPECT_EQ(Count(last, "playing"), 0);
     ExpectRatingsReplay(last);
+    // Series a kill fell on or before, played after it, score what a run never killed gives.
+    int compared = 0;
+    for (std::int64_t id : waited) {
+        const TSeriesRow& s = last.Series.at(id);
+        if (s.State != "done" || compared == 6) continue;
+        const auto points = PlayedByEval(last, s, 2, dir);
+        if (!points) continue;
+        ++compared;
+        std::vector<long> ours;
+        const auto result = nlohmann::json::parse(s.Result);
+        for (const auto& seat : result["seats"]) ours.push_back(seat["points"].get<long>());
+        EXPECT_EQ(ours, *points) << "series " << id << " (seed " << s.Seed << "): " << ReadTextFile(dir / "eval.out");
+    }
+    EXPECT_GT(compared, 0);
     // The uploads were good programs: a kill never turned one into a refusal.
     for (const auto& [id, v] : last.Versions)
         EXPECT_TRUE(!accepted.count(v.Entrant) || v.Status == "ranked") << v.Entrant << " is " << v.Status;
@@ -295,6 +335,10 @@ TEST_F(KillTable, ALadderKilledAloneIsStartedAgainAndReplaysItsSeries)
     const auto ladders = Ladders();
     ASSERT_EQ(ladders.size(), 1u);
     kill(ladders[0], SIGKILL);
+    // Its workers die with it: an orphan would come back to this test, and be seen here
+    // while the keeper waits to start the ladder again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (pid_t child : ChildrenOf(getpid())) EXPECT_NE(NameOf(child), "arena-worker");
     std::set<std::int64_t> inFlight;
     for (const auto& [id, s] : playing.Series)
         if (s.State == "playing") inFlight.insert(id);
@@ -306,8 +350,6 @@ TEST_F(KillTable, ALadderKilledAloneIsStartedAgainAndReplaysItsSeries)
     const auto again = Ladders();
     ASSERT_EQ(again.size(), 1u);
     EXPECT_NE(again[0], ladders[0]);
-    // Its workers died with it: none is left beside the new ladder's.
-    for (pid_t worker : Named(getpid(), "arena-worker")) EXPECT_EQ(NameOf(ParentOf(worker)), "arena-ladder");
     const TSeen seen = Look(server->Data());
     EXPECT_EQ(Count(seen, "void"), 0);
     for (std::int64_t id : inFlight) EXPECT_EQ(seen.Series.at(id).Seed, playing.Series.at(id).Seed);
