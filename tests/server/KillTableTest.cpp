@@ -337,8 +337,11 @@ TEST_F(KillTable, ALadderKilledAloneIsStartedAgainAndReplaysItsSeries)
     kill(ladders[0], SIGKILL);
     // Its workers die with it: an orphan would come back to this test, and be seen here
     // while the keeper waits to start the ladder again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    for (pid_t child : ChildrenOf(getpid())) EXPECT_NE(NameOf(child), "arena-worker");
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (pid_t child : ChildrenOf(getpid()))
+            if (NameOf(child) == "arena-worker" && StatOf(child) && StatOf(child)->first != 'Z') ADD_FAILURE() << "an orphaned worker plays on";
+    }
     std::set<std::int64_t> inFlight;
     for (const auto& [id, s] : playing.Series)
         if (s.State == "playing") inFlight.insert(id);
