@@ -1,16 +1,20 @@
 #include "ladder/Ladder.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sys/prctl.h>
 #include <thread>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "batch/LocalWorkers.h"
+#include "batch/Series.h"
 #include "batch/SlurmWorkers.h"
 #include "batch/Workers.h"
 #include "ladder/LadderJob.h"
@@ -28,6 +32,7 @@
 #include "store/Settings.h"
 #include "store/Versions.h"
 #include "system/Files.h"
+#include "system/SysCalls.h"
 #include "system/Terminal.h"
 
 namespace fs = std::filesystem;
@@ -308,6 +313,17 @@ int TLadder::Run()
     fs::create_directories(s_.Data + "/seats");
     fs::create_directories(s_.Data + "/logs");
     const TLineUpPlay play{s_.Games, s_.Outside, s_.Data + "/seats", s_.Data + "/replays", s_.Hooks.SeatBots, s_.Data + "/logs"};
+    const pid_t ladder = getpid();
+    // The workers catch SIGINT and SIGTERM while they live and leave them at their default
+    // when they go: the ladder's own handlers are put back with both signals held meanwhile,
+    // so a stop asked in between ends the ladder through its own way out, not at once.
+    struct sigaction ownInt {}, ownTerm {};
+    sigaction(SIGINT, nullptr, &ownInt);
+    sigaction(SIGTERM, nullptr, &ownTerm);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
     while (!(s_.Stopping && s_.Stopping())) {
         bool started = false;
         TRunOutcome outcome;
@@ -317,6 +333,11 @@ int TLadder::Run()
                 workers = std::make_unique<TSlurmWorkers>(*s_.Slurm);
             } else {
                 workers = std::make_unique<TLocalWorkers>([&](const TSeriesJob& job, const std::function<void(const std::string&)>& write) {
+                    // A worker dies with its ladder: a ladder started again plays the same series
+                    // in the same seat folders, and must not find the old one still at it.
+                    Sys.ProcessControl(PR_SET_PDEATHSIG, SIGKILL);
+                    if (getppid() != ladder) _exit(ExitSeriesLost);
+                    Sys.ProcessControl(PR_SET_NAME, reinterpret_cast<unsigned long>("arena-worker"));
                     PlayLadderJob(job, pool_.Entrants(), play, s_.Data, s_.Build, write);
                 });
             }
@@ -327,9 +348,23 @@ int TLadder::Run()
                     started |= job.has_value();
                     return job;
                 },
-                [&](const TSeriesResult& r) { return Finished(r); }, [](long, double) {}, 250);
+                [&](const TSeriesResult& r) {
+                    // A series' end is one transaction: its result, its ratings, the verdict on
+                    // a version on trial, or the series put back in the queue. Killed half-way,
+                    // the ladder would otherwise leave a version retired with no successor, or
+                    // a lost series never played again.
+                    TTransaction t(db_);
+                    const bool more = Finished(r);
+                    t.Commit();
+                    return more;
+                },
+                [](long, double) {}, 250);
+            sigprocmask(SIG_BLOCK, &stops, nullptr);
         }
-        if (outcome.Interrupted) break;
+        sigaction(SIGINT, &ownInt, nullptr);
+        sigaction(SIGTERM, &ownTerm, nullptr);
+        sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+        if (outcome.Interrupted || TInterruptCatch::Signal() != 0) break;
         // Nothing to do: look again soon for uploads and organisers' changes.
         if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }

@@ -1,7 +1,9 @@
 #include "server/Serve.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fcntl.h>
@@ -22,6 +24,7 @@
 #include "server/House.h"
 #include "store/Database.h"
 #include "store/Tokens.h"
+#include "system/SysCalls.h"
 #include "web/Server.h"
 
 namespace fs = std::filesystem;
@@ -52,13 +55,15 @@ fs::path ProgramFolder()
 std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 volatile std::sig_atomic_t LadderStop = 0;
+volatile pid_t LadderPid = -1;
 
-// The ladder's process: it ends when the server does, however the server ends.
-[[noreturn]] void RunLadderProcess(const TServeOptions& o, const TLeagueHooks& hooks, pid_t server,
+// The ladder's process: it ends when its keeper does, however the keeper ends.
+[[noreturn]] void RunLadderProcess(const TServeOptions& o, const TLeagueHooks& hooks, pid_t keeper,
                                    const std::optional<TSlurmSetup>& slurm)
 {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != server) _exit(0);
+    Sys.ProcessControl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != keeper) _exit(0);
+    Sys.ProcessControl(PR_SET_NAME, reinterpret_cast<unsigned long>("arena-ladder"));
     std::signal(SIGTERM, [](int) { LadderStop = 1; });
     TLadderSetup setup;
     setup.Data = o.Data;
@@ -71,6 +76,41 @@ volatile std::sig_atomic_t LadderStop = 0;
     setup.Now = Now;
     setup.Stopping = [] { return LadderStop != 0; };
     _exit(RunLadder(setup));
+}
+
+// The ladder's keeper: a process without threads, so it may fork, that starts the ladder
+// again whenever it dies of anything but being told to stop. The new ladder puts back the
+// series the dead one was playing. It ends when the server does, however the server ends.
+[[noreturn]] void RunLadderKeeper(const TServeOptions& o, const TLeagueHooks& hooks, pid_t server,
+                                  const std::optional<TSlurmSetup>& slurm)
+{
+    Sys.ProcessControl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != server) _exit(0);
+    Sys.ProcessControl(PR_SET_NAME, reinterpret_cast<unsigned long>("arena-keeper"));
+    std::signal(SIGTERM, [](int) {
+        LadderStop = 1;
+        if (LadderPid > 0) kill(LadderPid, SIGTERM);
+    });
+    const pid_t keeper = getpid();
+    while (LadderStop == 0) {
+        const pid_t ladder = Sys.Fork();
+        if (ladder == 0) RunLadderProcess(o, hooks, keeper, slurm);
+        if (ladder < 0) {
+            sleep(1);
+            continue;
+        }
+        LadderPid = ladder;
+        if (LadderStop != 0) kill(ladder, SIGTERM); // told to stop before the pid was known
+        int status = 0;
+        while (Sys.WaitPid(ladder, &status, 0) < 0 && errno == EINTR) {
+        }
+        LadderPid = -1;
+        if (LadderStop != 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) break;
+        std::fprintf(stderr, "arena-server: the ladder ended (%s); it starts again\n",
+                     WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : ("exit status " + std::to_string(WEXITSTATUS(status))).c_str());
+        sleep(1); // a ladder that cannot start is not started again at full speed
+    }
+    _exit(0);
 }
 
 } // namespace
@@ -160,11 +200,11 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
         if (const std::string why = PrepareLadderSlurm(o.Data, o.Partition, task, *slurm); !why.empty())
             return Report(Program, TError{"--slurm: " + why, ExitFailed});
     }
-    // The ladder is forked before any thread starts.
+    // The ladder's keeper is forked before any thread starts.
     const pid_t server = getpid();
-    const pid_t ladder = fork();
-    if (ladder < 0) return Report(Program, TError{"cannot start the ladder's process", ExitFailed});
-    if (ladder == 0) RunLadderProcess(o, hooks, server, slurm);
+    const pid_t keeper = Sys.Fork();
+    if (keeper < 0) return Report(Program, TError{"cannot start the ladder's process", ExitFailed});
+    if (keeper == 0) RunLadderKeeper(o, hooks, server, slurm);
 
     TWebOptions web;
     web.Listen = o.Listen;
@@ -180,14 +220,14 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
     TWebServer site(web, [&router](const TRequest& r) { return router->Handle(r); });
     std::string why;
     if (!site.Start(why)) {
-        kill(ladder, SIGTERM);
-        waitpid(ladder, nullptr, 0);
+        kill(keeper, SIGTERM);
+        waitpid(keeper, nullptr, 0);
         return Report(Program, TError{why, ExitFailed});
     }
     fmt::print("arena-server: the contest in {} answers on http://{}:{}/\n", o.Data, o.Listen.substr(0, o.Listen.rfind(':')), site.Port());
     std::fflush(stdout);
     site.Wait();
-    kill(ladder, SIGTERM);
-    waitpid(ladder, nullptr, 0);
+    kill(keeper, SIGTERM);
+    waitpid(keeper, nullptr, 0);
     return ExitDone;
 }

@@ -5,7 +5,7 @@
 #   scripts/proof/fuzz.sh [--time SECONDS] [--runs N] [target ...]
 #
 # Each target stops at whichever limit comes first. Defaults: 60 seconds per target, every
-# target (picture_fuzz pcxscale_fuzz wav_fuzz font_fuzz replay_fuzz upload_fuzz). Corpora grow in build-fuzz/corpus/<target>,
+# target (picture_fuzz pcxscale_fuzz wav_fuzz font_fuzz replay_fuzz upload_fuzz api_fuzz). Corpora grow in build-fuzz/corpus/<target>,
 # seeded from fuzz/seeds/<target> and from the game files in build/game (built when missing).
 # A crash leaves its input in build-fuzz/artifacts/<target>/ and makes the script fail.
 # Environment: FUZZ_BUILD (default build-fuzz), GAME_BUILD (default build).
@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#limit[@]} -gt 0 ] || limit=(-max_total_time=60)
-[ ${#targets[@]} -gt 0 ] || targets=(picture_fuzz pcxscale_fuzz wav_fuzz font_fuzz replay_fuzz upload_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(picture_fuzz pcxscale_fuzz wav_fuzz font_fuzz replay_fuzz upload_fuzz api_fuzz)
 
 if [ ! -f "$FUZZ_BUILD/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_BUILD" -DARENA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -54,6 +54,7 @@ seed font "$GAME_BUILD/game/pcx/inoutro/font_x.pcx"
 seed wav
 seed replay
 seed upload
+seed api
 
 # Largest input per target, in bytes. The picture targets pass over pictures of more than
 # 4096 pixels, whose files stay well under 16 KB; the font target needs room for a whole
@@ -87,5 +88,5 @@ for t in "${targets[@]}"; do
   printf '%-14s %12s %10s %8s %8s %s\n' "$name" "$runs" "$speed" "$cover" "$corpus" "$result"
 done
 rm -f /tmp/picture-fuzz-*.pcx /tmp/wav-fuzz-*.wav
-rm -rf /tmp/upload-fuzz-*
+rm -rf /tmp/upload-fuzz-* /tmp/api-fuzz-*
 [ "$failed" -eq 0 ]

@@ -33,14 +33,14 @@ std::string Shell(const std::string& command)
 
 // The processes whose parent is parent, named arena-server: the server's is the test's
 // child, the ladder's the server's.
-std::vector<pid_t> ServerChildren(pid_t parent)
+std::vector<pid_t> ChildrenNamed(pid_t parent, const std::string& name)
 {
     std::vector<pid_t> children;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string stat = ReadTextFile(entry.path() / "stat");
         const auto open = stat.find(" ("), close = stat.rfind(") ");
         if (open == std::string::npos || close == std::string::npos) continue;
-        if (stat.substr(open + 2, close - open - 2) != "arena-server") continue;
+        if (stat.substr(open + 2, close - open - 2) != name) continue;
         std::istringstream rest(stat.substr(close + 2));
         char state = 0;
         pid_t ppid = 0;
@@ -120,9 +120,11 @@ TEST_F(Pages, TheLeaderboardShowsTheHouseBotsInRankOrderWithTheirSeparation)
     ASSERT_FALSE(FirstSeries().is_null()) << server->Err();
     // The ladder rates series all the time: it is stopped while the page loads, so the page
     // and the API show one state (the site reads the database without it).
-    const auto servers = ServerChildren(getpid());
+    const auto servers = ChildrenNamed(getpid(), "arena-server");
     ASSERT_EQ(servers.size(), 1u);
-    const auto ladder = ServerChildren(servers[0]);
+    const auto keeper = ChildrenNamed(servers[0], "arena-keeper");
+    ASSERT_EQ(keeper.size(), 1u);
+    const auto ladder = ChildrenNamed(keeper[0], "arena-ladder");
     ASSERT_EQ(ladder.size(), 1u);
     kill(ladder[0], SIGSTOP);
     struct TGoOn {
