@@ -104,7 +104,8 @@ private:
 std::uint64_t TLadder::NextSeed()
 {
     // Seeds count up with the series, so the ladder's history can be played again.
-    TStatement s = db_.Prepare("SELECT COUNT(*) FROM series");
+    // Rows are never deleted, so the last id counts them without reading them all.
+    TStatement s = db_.Prepare("SELECT IFNULL(MAX(id), 0) FROM series");
     s.Step();
     return 1000 + static_cast<std::uint64_t>(s.Int(0));
 }

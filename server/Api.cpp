@@ -181,7 +181,19 @@ public:
         return TResponse{200, "text/plain; charset=utf-8", text, "", {}};
     }
 
-    TResponse Leaderboard(const TRequest&) { return JsonResponse(LeaderboardJson(Db(s_.Data))); }
+    // The ladder changes the ratings several times a second and any number of visitors read
+    // them: the answer is made at most once a second and shared, so readers cost the ladder
+    // nothing however many there are.
+    TResponse Leaderboard(const TRequest&)
+    {
+        std::lock_guard<std::mutex> hold(leaderboard_);
+        const auto now = s_.Clock();
+        if (!leaderboardMade_ || now - *leaderboardMade_ >= LeaderboardAge) {
+            leaderboardAnswer_ = JsonResponse(LeaderboardJson(Db(s_.Data)));
+            leaderboardMade_ = now;
+        }
+        return leaderboardAnswer_;
+    }
 
     // Public, with the caller's own faults when a token comes along.
     TResponse Series(const TRequest& request, const TPathParams& params)
@@ -265,6 +277,10 @@ private:
     TRateLimit uploads_;
     TRateLimit challenges_;
     std::mutex drawing_;
+    static constexpr std::chrono::seconds LeaderboardAge{1};
+    std::mutex leaderboard_;
+    std::optional<std::chrono::steady_clock::time_point> leaderboardMade_;
+    TResponse leaderboardAnswer_;
 };
 
 } // namespace
