@@ -85,13 +85,7 @@ private:
         return pool_.IndexOf(TPoolVersion{v.Id, v.Entrant, entrant ? entrant->Name : "?", v.Folder, CommandOf(v)});
     }
 
-    // A built version's command is kept beside its build.
-    std::string CommandOf(const TVersion& v) const
-    {
-        std::ifstream in(BuildResultFile(v.Id));
-        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        return j.is_object() && j.contains("command") ? j["command"].get<std::string>() : std::string();
-    }
+    std::string CommandOf(const TVersion& v) const { return BuiltCommand(s_.Data, v.Id); }
 
     std::optional<TSeriesJob> Next();
     bool Finished(const TSeriesResult& r);

@@ -18,6 +18,14 @@ std::string BuildResultFile(const std::string& data, std::int64_t version)
     return data + "/versions/" + std::to_string(version) + "/build-result.json";
 }
 
+std::string BuiltCommand(const std::string& data, std::int64_t version)
+{
+    std::string text;
+    if (!ReadTextFile(BuildResultFile(data, version), text)) return "";
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    return j.is_object() ? j.value("command", std::string()) : std::string();
+}
+
 TSeriesJob BuildJob(std::int64_t version, const std::string& language, const std::string& upload)
 {
     return TSeriesJob{BuildJobBase + static_cast<int>(version), 0, "build " + language + " " + upload};

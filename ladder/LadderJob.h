@@ -23,6 +23,9 @@ std::string VersionFolder(const std::string& data, std::int64_t version);
 // Where a build leaves its outcome for the ladder: DATA/versions/ID/build-result.json.
 std::string BuildResultFile(const std::string& data, std::int64_t version);
 
+// How a built version's program is started, from its build's outcome; empty before it is built.
+std::string BuiltCommand(const std::string& data, std::int64_t version);
+
 TSeriesJob BuildJob(std::int64_t version, const std::string& language, const std::string& upload);
 
 // Why the job cannot be played here, or nothing.

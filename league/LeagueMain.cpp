@@ -34,6 +34,7 @@
 #include "league/SlurmTask.h"
 #include "outside/Seats.h"
 #include "outside/StandardDescriptors.h"
+#include "system/ProgramFolder.h"
 #include "system/Files.h"
 #include "system/TempFolder.h"
 #include "system/Terminal.h"
@@ -81,14 +82,6 @@ std::string Identity(const std::vector<TEntrant>& entrants, const TLeagueSetting
     for (const auto& e : entrants) list.push_back({e.Name, e.Seat()});
     j["entrants"] = list;
     return j.dump();
-}
-
-// arena is built beside arena-league, and its game files in game/ there.
-fs::path ProgramFolder()
-{
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path() : self.parent_path();
 }
 
 using TClock = std::chrono::steady_clock;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "front/ShellQuoted.h"
+#include "ladder/LadderJob.h"
 #include "store/Entrants.h"
 #include "store/ReplaceFile.h"
 #include "store/Versions.h"
@@ -23,10 +24,7 @@ namespace {
 std::string SeatOf(const TVersion& v, const std::string& data)
 {
     if (!v.Folder.empty() && v.Folder[0] == '@') return v.Folder;
-    std::string command;
-    ReadTextFile(data + "/versions/" + std::to_string(v.Id) + "/build-result.json", command);
-    const auto j = nlohmann::json::parse(command, nullptr, false);
-    return j.is_object() ? j.value("command", std::string()) : std::string();
+    return BuiltCommand(data, v.Id);
 }
 
 // The newest version that was built, whatever became of it since.

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include "front/CommandLine.h"
 #include "front/ExitStatus.h"
 #include "front/OptionValues.h"
+#include "ladder/LadderJob.h"
 #include "store/Database.h"
 #include "store/Entrants.h"
 #include "store/ReplaceFile.h"
 #include "store/Versions.h"
+#include "system/ProgramFolder.h"
 #include "system/Files.h"
 
 namespace fs = std::filesystem;
@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* Program = "arena-server";
-
-fs::path ProgramFolder()
-{
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path() : self.parent_path();
-}
 
 } // namespace
 
@@ -52,12 +45,7 @@ int FinalsMain(const std::string& data, const std::vector<std::string>& args)
             const auto e = EntrantById(db, v.Entrant);
             if (!e || e->Revoked) continue;
             std::string seat = v.Folder;
-            if (seat.empty() || seat[0] != '@') {
-                std::string facts;
-                ReadTextFile(data + "/versions/" + std::to_string(v.Id) + "/build-result.json", facts);
-                const auto j = nlohmann::json::parse(facts, nullptr, false);
-                seat = j.is_object() ? j.value("command", std::string()) : std::string();
-            }
+            if (seat.empty() || seat[0] != '@') seat = BuiltCommand(data, v.Id);
             if (seat.empty()) continue;
             entrants += e->Name + " = " + seat + "\n";
             ++count;

@@ -24,6 +24,7 @@
 #include "server/House.h"
 #include "store/Database.h"
 #include "store/Tokens.h"
+#include "system/ProgramFolder.h"
 #include "system/SysCalls.h"
 #include "web/Server.h"
 
@@ -43,14 +44,6 @@ struct TServeOptions {
     std::string Partition;
     std::string SlurmTask; // a batch file: play one job of it as a Slurm task
 };
-
-// The site's pages are built beside the program.
-fs::path ProgramFolder()
-{
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path() : self.parent_path();
-}
 
 std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
