@@ -116,25 +116,14 @@ void TLadder::QueueValidations()
         if (!v.Folder.empty() && v.Folder[0] == '@') house.push_back(v);
     for (const auto& v : VersionsWithStatus(db_, EVersionStatus::Validating)) {
         if (waiting.count(v.Id)) continue;
-        // The new version against three house bots, each in its seat; the version's seat
-        // is kept first in the record so the verdict knows it.
+        // The new version against three house bots, each in its seat; the verdict finds it
+        // as the one seat that is not a house bot.
         const int self = IndexOf(v);
-        std::vector<TLadderCandidate> others;
-        for (const auto& h : house) others.push_back({IndexOf(h), 0, 0});
         std::array<int, 4> chosen{self, -1, -1, -1};
         int taken = 1;
-        for (const auto& c : others) {
-            if (taken == 4) break;
-            bool fits = true;
-            for (int t = 0; t < taken; ++t) {
-                const int o = chosen[static_cast<std::size_t>(t)];
-                const auto& n = pool_.Needs();
-                if (n.Group[static_cast<std::size_t>(o)] == n.Group[static_cast<std::size_t>(c.Index)]) fits = false;
-                if (n.Fixed[static_cast<std::size_t>(c.Index)] != 0 && n.Fixed[static_cast<std::size_t>(o)] == n.Fixed[static_cast<std::size_t>(c.Index)])
-                    fits = false;
-            }
-            if (fits) chosen[static_cast<std::size_t>(taken++)] = c.Index;
-        }
+        for (const auto& h : house)
+            if (const int index = IndexOf(h); taken < 4 && FitsLineUp(pool_.Needs(), chosen, taken, index))
+                chosen[static_cast<std::size_t>(taken++)] = index;
         if (taken < 4) continue; // no house bots to play against yet
         const TLineUp seats = SeatFour(pool_.Needs(), chosen, pool_.Counts());
         std::vector<std::int64_t> lineUp;

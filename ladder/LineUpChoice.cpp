@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-bool Fits(const TSeatNeeds& needs, const std::array<int, 4>& chosen, int taken, int e)
+bool FitsLineUp(const TSeatNeeds& needs, const std::array<int, 4>& chosen, int taken, int e)
 {
     const auto at = [](const std::vector<int>& v, int i) { return v[static_cast<std::size_t>(i)]; };
     for (int t = 0; t < taken; ++t) {
@@ -14,8 +12,6 @@ bool Fits(const TSeatNeeds& needs, const std::array<int, 4>& chosen, int taken, 
     }
     return true;
 }
-
-} // namespace
 
 std::optional<TLineUp> ChooseLineUp(std::vector<TLadderCandidate> candidates, const TSeatNeeds& needs,
                                     const TScheduleCounts& counts)
@@ -32,7 +28,7 @@ std::optional<TLineUp> ChooseLineUp(std::vector<TLadderCandidate> candidates, co
         int taken = 0;
         chosen[static_cast<std::size_t>(taken++)] = candidates[first].Index;
         for (std::size_t i = 0; i < candidates.size() && taken < 4; ++i)
-            if (i != first && Fits(needs, chosen, taken, candidates[i].Index)) chosen[static_cast<std::size_t>(taken++)] = candidates[i].Index;
+            if (i != first && FitsLineUp(needs, chosen, taken, candidates[i].Index)) chosen[static_cast<std::size_t>(taken++)] = candidates[i].Index;
         if (taken == 4) return SeatFour(needs, chosen, counts);
     }
     return std::nullopt;

@@ -14,6 +14,10 @@ struct TLadderCandidate {
     double Sigma = 0;
 };
 
+// Whether entrant e may join the first taken of chosen: another group, and not bound to a seat
+// one of them is bound to.
+bool FitsLineUp(const TSeatNeeds& needs, const std::array<int, 4>& chosen, int taken, int e);
+
 // Nothing when no four of the candidates can share a series. needs and counts are indexed by
 // the pool's indices.
 std::optional<TLineUp> ChooseLineUp(std::vector<TLadderCandidate> candidates, const TSeatNeeds& needs,
