@@ -172,6 +172,19 @@ std::string NameOf(pid_t pid)
     return comm;
 }
 
+// The workers handed to this test, alive or not yet reaped.
+std::vector<pid_t> OrphanedWorkers()
+{
+    std::vector<pid_t> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = std::stoi(name);
+        if (ParentOf(pid) == getpid() && NameOf(pid) == "arena-worker") found.push_back(pid);
+    }
+    return found;
+}
+
 // Every live process named name below pid.
 std::vector<pid_t> Named(pid_t top, const std::string& name)
 {
@@ -330,18 +343,23 @@ TEST_F(KillTable, ALadderKilledAloneIsStartedAgainAndReplaysItsSeries)
     TSeen playing;
     ASSERT_TRUE(Until([&](const TSeen& seen) {
         playing = seen;
-        return Count(seen, "playing") > 0;
+        return Count(seen, "playing") > 0 && !Named(getpid(), "arena-worker").empty();
     })) << server->Err();
     const auto ladders = Ladders();
     ASSERT_EQ(ladders.size(), 1u);
     kill(ladders[0], SIGKILL);
-    // Its workers die with it: an orphan would come back to this test, and be seen here
-    // while the keeper waits to start the ladder again.
-    for (int i = 0; i < 50; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        for (pid_t child : ChildrenOf(getpid()))
-            if (NameOf(child) == "arena-worker" && StatOf(child) && StatOf(child)->first != 'Z') ADD_FAILURE() << "an orphaned worker plays on";
+    // Its workers die with it. Once the ladder has ended, each of them has come back to this
+    // test with its death signal on the way: each must end by that signal, never play on to
+    // the end of its series.
+    while (StatOf(ladders[0]) && StatOf(ladders[0])->first != 'Z') std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int orphans = 0;
+    for (pid_t worker : OrphanedWorkers()) {
+        int status = 0;
+        ASSERT_EQ(waitpid(worker, &status, 0), worker);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "an orphaned worker played on: status " << status;
+        ++orphans;
     }
+    std::printf("%d workers ended with their ladder\n", orphans);
     std::set<std::int64_t> inFlight;
     for (const auto& [id, s] : playing.Series)
         if (s.State == "playing") inFlight.insert(id);
