@@ -14,14 +14,14 @@ TInterruptCatch::TInterruptCatch()
     struct sigaction sa {};
     sa.sa_handler = OnInterrupt;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, &int_);
+    sigaction(SIGTERM, &sa, &term_);
 }
 
 TInterruptCatch::~TInterruptCatch()
 {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    sigaction(SIGINT, &int_, nullptr);
+    sigaction(SIGTERM, &term_, nullptr);
 }
 
 int TInterruptCatch::Signal() { return Caught; }

@@ -5,7 +5,8 @@
 
 class TInterruptCatch {
 public:
-    // Catches SIGINT and SIGTERM from now on until destruction.
+    // Catches SIGINT and SIGTERM from now on until destruction, which puts back the
+    // handlers there were before: a program that has its own way out keeps it.
     TInterruptCatch();
     ~TInterruptCatch();
     TInterruptCatch(const TInterruptCatch&) = delete;
@@ -13,4 +14,7 @@ public:
 
     // The signal caught since the last catch began, 0 if none.
     static int Signal();
+
+private:
+    struct sigaction int_ {}, term_ {};
 };

@@ -298,16 +298,6 @@ int TLadder::Run()
     fs::create_directories(s_.Data + "/logs");
     const TLineUpPlay play{s_.Games, s_.Outside, s_.Data + "/seats", s_.Data + "/replays", s_.Hooks.SeatBots, s_.Data + "/logs"};
     const pid_t ladder = getpid();
-    // The workers catch SIGINT and SIGTERM while they live and leave them at their default
-    // when they go: the ladder's own handlers are put back with both signals held meanwhile,
-    // so a stop asked in between ends the ladder through its own way out, not at once.
-    struct sigaction ownInt {}, ownTerm {};
-    sigaction(SIGINT, nullptr, &ownInt);
-    sigaction(SIGTERM, nullptr, &ownTerm);
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
     while (!(s_.Stopping && s_.Stopping())) {
         bool started = false;
         TRunOutcome outcome;
@@ -343,11 +333,8 @@ int TLadder::Run()
                     return more;
                 },
                 [](long, double) {}, 250);
-            sigprocmask(SIG_BLOCK, &stops, nullptr);
         }
-        sigaction(SIGINT, &ownInt, nullptr);
-        sigaction(SIGTERM, &ownTerm, nullptr);
-        sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+        // The workers caught a stop while they lived; the ladder's own handlers are back.
         if (outcome.Interrupted || TInterruptCatch::Signal() != 0) break;
         // Nothing to do: look again soon for uploads and organisers' changes.
         if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(500));

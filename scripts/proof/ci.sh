@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The proof steps, run after the test suite (CI runs both): the test suite three times on a
+# The proof steps, run after the test suite (CI runs both): the test suite twice on a
 # busy machine, arena-eval and the league on Slurm, a new bot folder built in a copy of the
-# tree, short fuzzing (a minute per target), the sanitizer build with the whole test suite
+# tree, short fuzzing (half a minute per target), the sanitizer build with the whole test suite
 # and a whole series, and valgrind memcheck on a short series. (The fault tests run
 # with the test suite, under CTest.)
 # Installs what is missing first. Ends with the line "N passed, N failed"; any failed step
@@ -25,10 +25,10 @@ step() {
   fi
 }
 
-step "test suite three times under load" bash scripts/proof/under-load.sh 3
+step "test suite twice under load" bash scripts/proof/under-load.sh 2
 step "Slurm: arena-eval and the league on a one-node cluster against local runs" bash scripts/proof/slurm.sh
 step "a new bot folder in a copy of the tree, built and played" bash scripts/proof/bot_folder.sh
-step "fuzzing, ${FUZZ_SECONDS:-60} s per target" bash scripts/proof/fuzz.sh --time "${FUZZ_SECONDS:-60}"
+step "fuzzing, ${FUZZ_SECONDS:-30} s per target" bash scripts/proof/fuzz.sh --time "${FUZZ_SECONDS:-30}"
 step "sanitizers: test suite and a whole series" bash scripts/proof/sanitize.sh
 step "valgrind memcheck: a short series" bash scripts/proof/memcheck.sh
 

@@ -72,3 +72,30 @@ TEST_F(LocalWorkers, AFailingForkPipeOrWriteFailsTheSeriesAndTheRunEnds)
 }
 
 } // namespace
+
+// A program with its own way out keeps it once its workers are gone: the stop the workers
+// caught is seen, and the program's handlers are back as they were.
+namespace {
+volatile std::sig_atomic_t OwnStop = 0;
+void OnOwnStop(int signal) { OwnStop = signal; }
+} // namespace
+
+TEST_F(LocalWorkers, TheirCatchOfStopsEndsWithThemAndPutsBackTheProgramsHandlers)
+{
+    struct sigaction own {}, before {};
+    own.sa_handler = OnOwnStop;
+    sigemptyset(&own.sa_mask);
+    sigaction(SIGTERM, &own, &before);
+    {
+        TLocalWorkers workers(Body);
+        std::raise(SIGTERM);
+        EXPECT_TRUE(workers.Interrupted());
+        EXPECT_EQ(OwnStop, 0);
+    }
+    std::raise(SIGTERM);
+    EXPECT_EQ(OwnStop, SIGTERM);
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    sigaction(SIGTERM, &before, nullptr);
+}
