@@ -283,9 +283,10 @@ bool TLadder::Finished(const TSeriesResult& r)
     const auto points = r.Points();
     std::vector<long> four;
     for (std::size_t i = 0; i < ratings.size(); ++i) four.push_back(i < points.size() ? points[i] : 0);
-    UpdateRatings(pointers, PlacesFromPoints(four));
+    const std::vector<int> places = PlacesFromPoints(four);
+    UpdateRatings(pointers, places);
     std::vector<TRatingRow> rows;
-    for (std::size_t i = 0; i < ratings.size(); ++i) rows.push_back({ids[i], ratings[i].Mu, ratings[i].Sigma});
+    for (std::size_t i = 0; i < ratings.size(); ++i) rows.push_back({ids[i], ratings[i].Mu, ratings[i].Sigma, static_cast<double>(places[i])});
     FinishSeries(db_, r.Index, result, replay, rows, s_.Now());
     return true;
 }

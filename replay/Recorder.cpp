@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -20,13 +21,8 @@ bool SameSeat(const TPlayerRec& a, const TPlayerRec& b)
            a.Bricks == b.Bricks && a.Points == b.Points;
 }
 
-bool SameBoard(const TBoard& a, const TBoard& b)
-{
-    for (int x = BoardMinX; x <= BoardMaxX; ++x)
-        for (int y = BoardMinY; y <= BoardMaxY; ++y)
-            if (a(x, y) != b(x, y)) return false;
-    return true;
-}
+// Cell words are plain integers: the whole board compares at once.
+bool SameBoard(const TBoard& a, const TBoard& b) { return std::memcmp(a.Cells, b.Cells, sizeof a.Cells) == 0; }
 
 bool SameList(const TRedrawList& a, const TRedrawList& b)
 {

@@ -199,7 +199,8 @@ bool TReplayWriter::AddGame(const TGameRecord& game, std::string& problem)
     const std::vector<std::uint8_t> raw = EncodeGame(game, count_);
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
+    // zlib's default level packs a game within a percent of its best at little more than half the time.
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
         problem = "cannot compress game " + std::to_string(game.Number);
         return false;
     }

@@ -1,7 +1,6 @@
 #include "server/LeaderboardJson.h"
 
 #include <algorithm>
-#include <map>
 
 #include "league/Rating.h"
 #include "league/Schedule.h"
@@ -15,29 +14,8 @@ using nlohmann::json;
 
 namespace {
 
-struct TPlaces {
-    double Sum = 0;
-    int Count = 0;
-};
-
-// The places each version took in the finished series that rated it.
-std::map<std::int64_t, TPlaces> PlacesOfVersions(TDatabase& db)
-{
-    std::map<std::int64_t, TPlaces> places;
-    for (const auto& r : SeriesInState(db, ESeriesState::Done)) {
-        if (r.Kind == ESeriesKind::Validation) continue;
-        const json result = json::parse(r.Result, nullptr, false);
-        if (!result.is_object() || !result.contains("seats") || !result["seats"].is_array()) continue;
-        for (const auto& s : result["seats"]) {
-            if (!s.is_object() || !s.contains("version") || !s.contains("place")) continue;
-            if (!s["version"].is_number_integer() || !s["place"].is_number()) continue;
-            TPlaces& p = places[s["version"].get<std::int64_t>()];
-            p.Sum += s["place"].get<double>();
-            ++p.Count;
-        }
-    }
-    return places;
-}
+// The rating line a row draws: its last ratings, enough for a small chart.
+constexpr int HistoryPoints = 100;
 
 } // namespace
 
@@ -62,22 +40,20 @@ json LeaderboardJson(TDatabase& db)
     }
     const std::vector<bool> settled = SettledBorders(ratings, order, Z95);
     const std::vector<std::string> runs = OpenRunOfPlace(settled);
-    const auto places = PlacesOfVersions(db);
     json list = json::array();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TRow& r = rows[i];
-        const auto history = RatingHistory(db, r.V.Id);
+        const auto history = RatingHistory(db, r.V.Id, HistoryPoints);
         json line = json::array();
         for (const auto& h : history) line.push_back({h.Series, h.Mu, h.Sigma});
-        const auto p = places.find(r.V.Id);
         json row{{"rank", i + 1},
                  {"name", r.Name},
                  {"version", r.V.Number},
                  {"mu", r.Rating.Mu},
                  {"sigma", r.Rating.Sigma},
                  {"conservative", r.Rating.Conservative()},
-                 {"series", history.size()},
-                 {"mean_place", p != places.end() && p->second.Count > 0 ? json(p->second.Sum / p->second.Count) : json(nullptr)},
+                 {"series", r.V.Series},
+                 {"mean_place", r.V.Series > 0 ? json(r.V.PlaceSum / r.V.Series) : json(nullptr)},
                  {"last_change", history.size() >= 2 ? json(history.back().Mu - history[history.size() - 2].Mu) : json(nullptr)},
                  {"history", line},
                  {"separated_below", i < settled.size() ? json(static_cast<bool>(settled[i])) : json(nullptr)},

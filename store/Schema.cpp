@@ -29,6 +29,10 @@ CREATE TABLE versions (
     uploaded INTEGER NOT NULL,
     mu REAL,
     sigma REAL,
+    -- Its rated series so far and the sum of its places in them, kept as they come so
+    -- that the leaderboard never reads the whole history.
+    series INTEGER NOT NULL DEFAULT 0 CHECK (series >= 0),
+    place_sum REAL NOT NULL DEFAULT 0,
     UNIQUE (entrant, number)
 ) STRICT;
 CREATE INDEX versions_by_status ON versions (status, id);

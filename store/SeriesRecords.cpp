@@ -122,10 +122,11 @@ bool FinishSeries(TDatabase& db, std::int64_t series, const std::string& resultJ
             .Bind(3, r.Mu)
             .Bind(4, r.Sigma)
             .Run();
-        db.Prepare("UPDATE versions SET mu = ?, sigma = ? WHERE id = ?")
+        db.Prepare("UPDATE versions SET mu = ?, sigma = ?, series = series + 1, place_sum = place_sum + ? WHERE id = ?")
             .Bind(1, r.Mu)
             .Bind(2, r.Sigma)
-            .Bind(3, r.Version)
+            .Bind(3, r.Place)
+            .Bind(4, r.Version)
             .Run();
     }
     db.Prepare("UPDATE series SET state = 'done', result = ?, replay = ?, finished = ? WHERE id = ?")
@@ -170,11 +171,12 @@ std::vector<TSeriesRecord> SeriesInState(TDatabase& db, ESeriesState state)
     return list;
 }
 
-std::vector<TRatingStep> RatingHistory(TDatabase& db, std::int64_t version)
+std::vector<TRatingStep> RatingHistory(TDatabase& db, std::int64_t version, std::optional<int> last)
 {
-    TStatement s = db.Prepare("SELECT series, mu, sigma FROM ratings WHERE version = ? ORDER BY series");
-    s.Bind(1, version);
+    TStatement s = db.Prepare("SELECT series, mu, sigma FROM ratings WHERE version = ? ORDER BY series DESC LIMIT ?");
+    s.Bind(1, version).Bind(2, static_cast<std::int64_t>(last.value_or(-1)));
     std::vector<TRatingStep> history;
     while (s.Step()) history.push_back({s.Int(0), s.Real(1), s.Real(2)});
+    std::reverse(history.begin(), history.end());
     return history;
 }

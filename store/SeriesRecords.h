@@ -46,6 +46,7 @@ struct TRatingRow {
     std::int64_t Version = 0;
     double Mu = 0;
     double Sigma = 0;
+    double Place = 0; // its place in the series, 1 to 4
 };
 
 // A history entry: the rating a version had after a series.
@@ -64,7 +65,8 @@ std::int64_t QueueSeries(TDatabase& db, ESeriesKind kind, std::uint64_t seed, co
 std::optional<TSeriesRecord> TakeNextSeries(TDatabase& db, std::int64_t now);
 
 // Marks a playing series done with its result (JSON text) and replay file, adds a rating
-// row for each version of ratings and sets the versions' ratings, all in one transaction.
+// row for each version of ratings and sets the versions' ratings and counts its place, all
+// in one transaction.
 // False, and nothing changed, when the series is not playing (voided meanwhile).
 // Throws a TStoreError when the result is not JSON or a rating names a version not seated.
 bool FinishSeries(TDatabase& db, std::int64_t series, const std::string& resultJson, const std::string& replay,
@@ -79,5 +81,6 @@ int RequeuePlayingSeries(TDatabase& db);
 std::optional<TSeriesRecord> FindSeries(TDatabase& db, std::int64_t series);
 // Every series in the state, the first queued first.
 std::vector<TSeriesRecord> SeriesInState(TDatabase& db, ESeriesState state);
-// The ratings a version had after each series it played, in order.
-std::vector<TRatingStep> RatingHistory(TDatabase& db, std::int64_t version);
+// The ratings a version had after each series it played, in order; with a limit, only
+// that many of the last.
+std::vector<TRatingStep> RatingHistory(TDatabase& db, std::int64_t version, std::optional<int> last = std::nullopt);

@@ -7,7 +7,7 @@ namespace {
 constexpr std::array<const char*, 5> StatusNames = {"building", "rejected", "validating", "ranked", "retired"};
 
 const char* const Columns =
-    "SELECT id, entrant, number, language, status, reason, upload, folder, uploaded, mu, sigma FROM versions ";
+    "SELECT id, entrant, number, language, status, reason, upload, folder, uploaded, mu, sigma, series, place_sum FROM versions ";
 
 TVersion Read(const TStatement& s)
 {
@@ -21,7 +21,9 @@ TVersion Read(const TStatement& s)
                     s.Text(7),
                     s.Int(8),
                     s.OptionalReal(9),
-                    s.OptionalReal(10)};
+                    s.OptionalReal(10),
+                    static_cast<int>(s.Int(11)),
+                    s.Real(12)};
 }
 
 std::vector<TVersion> ReadAll(TStatement& s)

@@ -30,6 +30,8 @@ struct TVersion {
     std::string Folder; // the built bot
     std::int64_t Uploaded = 0;
     std::optional<double> Mu, Sigma; // its rating, once it has one
+    int Series = 0; // its rated series
+    double PlaceSum = 0; // the sum of its places in them
 };
 
 // A new version of the entrant, building, numbered one past its last.

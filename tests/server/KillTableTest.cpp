@@ -172,19 +172,6 @@ std::string NameOf(pid_t pid)
     return comm;
 }
 
-// The workers handed to this test, alive or not yet reaped.
-std::vector<pid_t> OrphanedWorkers()
-{
-    std::vector<pid_t> found;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = std::stoi(name);
-        if (ParentOf(pid) == getpid() && NameOf(pid) == "arena-worker") found.push_back(pid);
-    }
-    return found;
-}
-
 // Every live process named name below pid.
 std::vector<pid_t> Named(pid_t top, const std::string& name)
 {
@@ -347,13 +334,22 @@ TEST_F(KillTable, ALadderKilledAloneIsStartedAgainAndReplaysItsSeries)
     })) << server->Err();
     const auto ladders = Ladders();
     ASSERT_EQ(ladders.size(), 1u);
+    // The workers at play are held still while their ladder is killed, so none can end its
+    // series in between. Each must then end by the death signal its ladder's end sends,
+    // not play on once let go.
+    std::vector<pid_t> held;
+    for (pid_t worker : ChildrenOf(ladders[0]))
+        if (NameOf(worker) == "arena-worker" && kill(worker, SIGSTOP) == 0) held.push_back(worker);
+    for (pid_t worker : held)
+        while (StatOf(worker) && StatOf(worker)->first != 'T' && StatOf(worker)->first != 'Z') std::this_thread::sleep_for(std::chrono::milliseconds(5));
     kill(ladders[0], SIGKILL);
-    // Its workers die with it. Once the ladder has ended, each of them has come back to this
-    // test with its death signal on the way: each must end by that signal, never play on to
-    // the end of its series.
     while (StatOf(ladders[0]) && StatOf(ladders[0])->first != 'Z') std::this_thread::sleep_for(std::chrono::milliseconds(5));
     int orphans = 0;
-    for (pid_t worker : OrphanedWorkers()) {
+    for (pid_t worker : held) {
+        const auto stat = StatOf(worker);
+        if (!stat || stat->first == 'Z') continue; // it had ended its series before it was held
+        ASSERT_EQ(stat->second, getpid());
+        kill(worker, SIGCONT);
         int status = 0;
         ASSERT_EQ(waitpid(worker, &status, 0), worker);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "an orphaned worker played on: status " << status;

@@ -199,22 +199,30 @@ TEST_F(SeriesTest, GoFromTheQueueToPlayingToDoneWithTheirRatingsInOrder)
     EXPECT_EQ(next->LineUp, (std::vector<TSeat>{B, TSeat::House("@zentrax"), A}));
     EXPECT_FALSE(TakeNextSeries(*Db, 42));
 
-    EXPECT_TRUE(FinishSeries(*Db, first, R"({"points":[1,2,3,4]})", "replays/1.rpl", {{A, 27, 7}, {B, 23, 7}}, 50));
+    EXPECT_TRUE(FinishSeries(*Db, first, R"({"points":[1,2,3,4]})", "replays/1.rpl", {{A, 27, 7, 1}, {B, 23, 7, 2}}, 50));
     const auto done = FindSeries(*Db, first);
     EXPECT_EQ(done->State, ESeriesState::Done);
     EXPECT_EQ(done->Result, R"({"points":[1,2,3,4]})");
     EXPECT_EQ(done->Replay, "replays/1.rpl");
     EXPECT_EQ(done->Finished, 50);
     EXPECT_EQ(FindVersion(*Db, A)->Mu, 27.0);
-    EXPECT_TRUE(FinishSeries(*Db, second, "{}", "", {{A, 28, 6}}, 51));
+    EXPECT_TRUE(FinishSeries(*Db, second, "{}", "", {{A, 28, 6, 4}}, 51));
     const auto history = RatingHistory(*Db, A);
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[0].Series, first);
     EXPECT_EQ(history[1].Mu, 28.0);
     EXPECT_EQ(history[1].Sigma, 6.0);
+    // The last steps only, still in order; the series and places counted as they came.
+    const auto last = RatingHistory(*Db, A, 1);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].Series, second);
+    EXPECT_EQ(FindVersion(*Db, A)->Series, 2);
+    EXPECT_EQ(FindVersion(*Db, A)->PlaceSum, 5.0);
+    EXPECT_EQ(FindVersion(*Db, B)->Series, 1);
     // Done is done: a second report of the same series changes nothing.
-    EXPECT_FALSE(FinishSeries(*Db, first, "{}", "", {{A, 1, 1}}, 52));
+    EXPECT_FALSE(FinishSeries(*Db, first, "{}", "", {{A, 1, 1, 1}}, 52));
     EXPECT_EQ(FindVersion(*Db, A)->Mu, 28.0);
+    EXPECT_EQ(FindVersion(*Db, A)->Series, 2);
 }
 
 TEST_F(SeriesTest, AFinishThatCannotBeRecordedWholeRecordsNothing)
@@ -228,6 +236,7 @@ TEST_F(SeriesTest, AFinishThatCannotBeRecordedWholeRecordsNothing)
     EXPECT_EQ(FindSeries(*Db, id)->State, ESeriesState::Playing);
     EXPECT_TRUE(RatingHistory(*Db, A).empty());
     EXPECT_FALSE(FindVersion(*Db, A)->Mu);
+    EXPECT_EQ(FindVersion(*Db, A)->Series, 0);
 }
 
 TEST_F(SeriesTest, VoidedSeriesAreNotFinishedAndLostOnesArePlayedAgain)
