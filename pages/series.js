@@ -1,7 +1,7 @@
 // A series: who sat where, their points and places, the caller's own faults (with the
 // token of the tab), and the replay viewer at the game and turn the address names.
 import { api, cell, element, faultItem, takeToken } from "./common.js";
-import { startViewer } from "./replay.js";
+import { startViewer } from "./viewer.js";
 
 async function show() {
   const id = new URLSearchParams(location.search).get("id") || "";
@@ -42,11 +42,9 @@ async function show() {
     return;
   }
   try {
-    const data = await startViewer(doc.viewer, {
-      screen: document.getElementById("screen"),
-      overlay: document.getElementById("overlay"),
-      status: document.getElementById("status"),
-    });
+    const data = await api(doc.viewer);
+    const page = { screen: document.getElementById("screen"), overlay: document.getElementById("overlay"), status: document.getElementById("status") };
+    await startViewer(data, (g) => api(doc.viewer + "/" + g), page);
     const games = document.getElementById("games");
     element("span", "games: ", games);
     for (const g of data.games) {

@@ -51,11 +51,11 @@ bool RunReplayProgram(const std::string& program, const std::string& replay, con
     return false;
 }
 
-// The page holds its data as "const DATA = {...};" then a line "use strict": JSON text has
-// no raw line break, so the first such end after the start is the data's.
+// The page holds its data as "const DATA = {...};" and a line break, then the viewer: JSON
+// text has no raw line break, so the first such end after the start is the data's.
 bool PageData(const std::string& page, std::string& data)
 {
-    static const std::string Start = "const DATA = ", End = ";\n\"use strict\";";
+    static const std::string Start = "const DATA = ", End = ";\n";
     const auto start = page.find(Start);
     if (start == std::string::npos) return false;
     const auto end = page.find(End, start);

@@ -1,8 +1,8 @@
 #pragma once
 // What the series page needs to play a finished series: the data of arena-replay's --html
-// page, made once per series and kept beside the replays. The page's own script would need
-// an inline script, which the site's pages may not run, so the site serves the data as JSON
-// and pages/replay.js plays it with the same code: one index (names, sprites and the games'
+// page, made once per series and kept beside the replays. That page carries its data in an
+// inline script, which the site's pages may not run, so the site serves the data as JSON
+// and the same viewer module (replay/viewer.js) plays it: one index (names, sprites and the games'
 // numbers and lengths) and one file per game (its frames and turn details), fetched when
 // the viewer opens that game.
 #include <string>

@@ -82,7 +82,7 @@ kept = json.load(open(sys.argv[3]))
 assert "<!--" not in page, "a comment opens in the page"
 assert page.lower().count("</script") == 1, "the script ends early"
 start = page.index("const DATA = ") + len("const DATA = ")
-data = json.loads(page[start:page.index(';\n"use strict";', start)])
+data = json.loads(page[start:page.index(";\n", start)])  # the data is one line
 assert data["names"][:4] == kept, data["names"][:4]
 run = json.load(open(sys.argv[2]))
 assert [s["name"] for s in run["seats"]][:4] == kept, run["seats"]

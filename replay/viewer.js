@@ -1,10 +1,10 @@
-// The replay viewer of the series page: the script of arena-replay's --html page, with its
-// data fetched from the server instead of written into the page (the site runs no inline
-// script). The same frames, drawn the same way: the recorded palette and indexed pixels of
-// the start, then each turn's changed stretches in order, on one canvas; the seat overlay on
-// a second canvas above it. Keys as in the window viewer; S saves the picture. The address
-// may name a position: #game=3&turn=120&overlay=2, and for tests &keys=ArrowRight,... and
-// &dump=1 (the screen canvas as a data URL in the page, in #dump).
+// The replay viewer, one script for both places that show a replay: the page arena-replay
+// --html writes (its data inside the page) and the site's series page (its data fetched
+// from the server). It draws the recorded frames exactly: the recorded palette and indexed
+// pixels of the start, then each turn's changed stretches in order, on one canvas; the seat
+// overlay on a second canvas above it. Keys as in the window viewer; S saves the picture.
+// The address may name a position: #game=3&turn=120&overlay=2, and for tests
+// &keys=ArrowRight,... and &dump=1 (the screen canvas as a data URL in the page, in #dump).
 
 const W = 640, H = 480, KEY = 25, PATH = 20, CELL = 16, LEFT = 56, TOP = 24;
 const SPEEDS = [0, 10, 25, 50, 100, 200, 400, 800];
@@ -20,17 +20,12 @@ async function inflate(data) {
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
-async function fetchJson(url) {
-  const answer = await fetch(url);
-  const doc = await answer.json();
-  if (!answer.ok) throw new Error(doc.error || "the server refused: " + answer.status);
-  return doc;
-}
-
-// base: the viewer's data ("/api/series/N/viewer"); page: the canvases and the status line.
-// Answers the viewer's seek (game index, turn), for links within the page.
-export async function startViewer(base, page) {
-  const DATA = await fetchJson(base);
+// data: the series (its games' number, turns and whether cut short; the sprites);
+// gameData(g): the frames and overlay information of game index g, as base64 of deflated
+// bytes. page: the canvases, the status line, and whether the document's title follows it.
+// Answers once the position the address names is shown.
+export async function startViewer(data, gameData, page) {
+  const DATA = data;
   const screen = page.screen.getContext("2d");
   const over = page.overlay.getContext("2d");
   const status = page.status;
@@ -42,9 +37,9 @@ export async function startViewer(base, page) {
   async function load(g) {
     if (cache[g]) return cache[g];
     const meta = DATA.games[g];
-    const data = await fetchJson(base + "/" + g);
-    const frames = await inflate(bytes(data.frames));
-    const info = JSON.parse(new TextDecoder().decode(await inflate(bytes(data.info))));
+    const packed = await gameData(g);
+    const frames = await inflate(bytes(packed.frames));
+    const info = JSON.parse(new TextDecoder().decode(await inflate(bytes(packed.info))));
     const view = new DataView(frames.buffer);
     const at = [0, 768 + W * H];
     for (let t = 1; t <= meta.turns; t++) {
@@ -94,8 +89,10 @@ export async function startViewer(base, page) {
     }
     screen.putImageData(image, 0, 0);
     drawOverlay(c);
-    status.textContent = "game " + c.meta.number + " turn " + turn + "/" + c.meta.turns + (c.meta.cut ? " (cut short)" : "") + ", " +
+    const text = "game " + c.meta.number + " turn " + turn + "/" + c.meta.turns + (c.meta.cut ? " (cut short)" : "") + ", " +
       (playing ? "playing" : "paused") + ", " + SPEEDS[speed] + " ms" + (overlay ? ", seat " + overlay : "");
+    status.textContent = text;
+    if (page.title) document.title = "arena-replay: " + text;
   }
   function rgb(c, index) {
     const p = c.frames;
@@ -227,5 +224,4 @@ export async function startViewer(base, page) {
   }
   window.addEventListener("hashchange", goToAddress);
   await goToAddress();
-  return DATA;
 }
