@@ -19,18 +19,6 @@
 
 namespace {
 
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
 // The processes whose parent is parent, named arena-server: the server's is the test's
 // child, the ladder's the server's.
 std::vector<pid_t> ChildrenNamed(pid_t parent, const std::string& name)

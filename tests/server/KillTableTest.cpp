@@ -198,26 +198,19 @@ std::vector<pid_t> Ladders()
     return found;
 }
 
-class KillTable : public ::testing::Test {
+class KillTable : public TServerTest {
 protected:
-    fs::path dir;
-    std::unique_ptr<TServerProcess> server;
-
     void SetUp() override
     {
         // Whatever a killed server leaves running comes back here, where it can be seen.
         prctl(PR_SET_CHILD_SUBREAPER, 1);
-        dir = fs::temp_directory_path() / ("arena-kill-test-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        server = std::make_unique<TServerProcess>(dir);
-        ASSERT_TRUE(server->Start()) << server->Err();
+        StartIn("arena-kill-test");
     }
     void TearDown() override
     {
         server.reset();
         for (int i = 0; i < 500 && !Ladders().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        fs::remove_all(dir);
+        TServerTest::TearDown();
     }
 
     fs::path CBot() { return MakeUpload(dir, "cbot", {{"bot.c", ReadTextFile(fs::path(std::getenv("ARENA_SOURCE_DIR")) / "examples/c/bot.c")}}); }

@@ -16,8 +16,6 @@
 
 fs::path BuildDir() { return std::getenv("ARENA_BUILD_DIR"); }
 
-namespace {
-
 std::string Shell(const std::string& command)
 {
     std::string out;
@@ -29,8 +27,6 @@ std::string Shell(const std::string& command)
     }
     return out;
 }
-
-} // namespace
 
 bool TServerProcess::Start(const std::string& options)
 {

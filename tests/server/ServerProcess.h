@@ -2,8 +2,12 @@
 // arena-server as an organiser starts it: a data folder, a free port on loopback, output in
 // files. Requests go over real HTTP with curl, as an entrant's script sends them.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/types.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
@@ -48,5 +52,29 @@ private:
 };
 
 fs::path BuildDir();
+// Runs command with the shell; its standard output.
+std::string Shell(const std::string& command);
+
+// A test with a started server of its own in a fresh folder, removed afterwards.
+class TServerTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::unique_ptr<TServerProcess> server;
+
+    // name: the folder's name in the temporary folder, made unique with the process id.
+    void StartIn(const std::string& name, const std::string& options = "--workers 2 --games 2")
+    {
+        dir = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        server = std::make_unique<TServerProcess>(dir);
+        ASSERT_TRUE(server->Start(options)) << server->Err();
+    }
+    void TearDown() override
+    {
+        server.reset();
+        fs::remove_all(dir);
+    }
+};
 // A .tar.gz of the files given as name -> text, made with tar.
 fs::path MakeUpload(const fs::path& folder, const std::string& name, const std::vector<std::pair<std::string, std::string>>& files);

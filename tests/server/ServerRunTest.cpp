@@ -15,24 +15,9 @@
 
 namespace {
 
-class ServerRun : public ::testing::Test {
+class ServerRun : public TServerTest {
 protected:
-    fs::path dir;
-    std::unique_ptr<TServerProcess> server;
-
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("arena-server-test-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        server = std::make_unique<TServerProcess>(dir);
-        ASSERT_TRUE(server->Start()) << server->Err();
-    }
-    void TearDown() override
-    {
-        server.reset();
-        fs::remove_all(dir);
-    }
+    void SetUp() override { StartIn("arena-server-test"); }
 
     // The entrant's version once it is past building and validating; a loaded machine
     // builds slowly, so the wait is long and ends as soon as the status moves on.
