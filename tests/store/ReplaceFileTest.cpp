@@ -7,6 +7,7 @@
 #include "store/ReplaceFile.h"
 #include "system/SysCalls.h"
 #include "system/TempFolder.h"
+#include "tests/common/FullDisk.h"
 #include "tests/common/TextFile.h"
 
 TEST(ReplaceFile, ReplacesWholeOrLeavesTheOldFileAndNoTemporary)
@@ -19,13 +20,7 @@ TEST(ReplaceFile, ReplacesWholeOrLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(ReadTextFile(file), "new text");
 
     // The disk fills after half of the text.
-    static int writes;
-    writes = 0;
-    Sys.Write = [](int fd, const void* data, size_t count) -> ssize_t {
-        if (writes++ == 0) return RealSysCalls.Write(fd, data, count / 2);
-        errno = ENOSPC;
-        return -1;
-    };
+    DiskFillsHalfWayThroughAWrite();
     const std::string error = ReplaceFile(file, std::string(1000, 'x'));
     Sys = RealSysCalls;
     EXPECT_EQ(error, "cannot write " + file + ": No space left on device");

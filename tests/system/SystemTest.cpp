@@ -11,6 +11,7 @@
 #include "system/Files.h"
 #include "system/SysCalls.h"
 #include "system/TempFolder.h"
+#include "tests/common/FullDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -47,13 +48,7 @@ TEST(AppendToFile, AnEntryCutShortIsTakenBack)
     const std::string file = folder->Path() + "/log";
     const char* step = "";
     ASSERT_EQ(AppendToFile(file, "first entry\n", true, &step), 0);
-    static int writes;
-    writes = 0;
-    Sys.Write = [](int fd, const void* data, size_t count) -> ssize_t {
-        if (writes++ == 0) return RealSysCalls.Write(fd, data, count / 2);
-        errno = ENOSPC;
-        return -1;
-    };
+    DiskFillsHalfWayThroughAWrite();
     EXPECT_EQ(AppendToFile(file, "second entry, long enough to be cut\n", true, &step), ENOSPC);
     Sys = RealSysCalls;
     EXPECT_STREQ(step, "write");
