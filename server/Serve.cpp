@@ -6,8 +6,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +19,7 @@
 #include "outside/Sandbox.h"
 #include "server/Api.h"
 #include "server/BuildStep.h"
+#include "server/DataLock.h"
 #include "server/House.h"
 #include "store/Database.h"
 #include "store/Tokens.h"
@@ -161,16 +160,8 @@ int ServeMain(const std::vector<std::string>& args, const TLeagueHooks& hooks)
         std::string why;
         if (!SandboxWorks(why)) return Report(Program, TError{SandboxRemedy(why, "--no-sandbox"), ExitFailed});
     }
-    // One server per data folder. A server killed a moment ago leaves its ladder to end
-    // first: it puts back the series it was playing.
-    const int lock = open((o.Data + "/server.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock < 0) return Report(Program, TError{"cannot open " + o.Data + "/server.lock", ExitFailed});
-    bool locked = false;
-    for (int i = 0; i < 300 && !locked; ++i) {
-        locked = flock(lock, LOCK_EX | LOCK_NB) == 0;
-        if (!locked) usleep(100000);
-    }
-    if (!locked) return Report(Program, TError{"another arena-server uses " + o.Data, ExitFailed});
+    std::string locked;
+    if (LockDataFolder(o.Data, locked) < 0) return Report(Program, TError{locked, ExitFailed});
     std::optional<std::string> organiserToken;
     try {
         TDatabase db = TDatabase::Open(o.Data);

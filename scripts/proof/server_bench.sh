@@ -7,8 +7,9 @@
 #   build/arena-eval playing the same four bots on 2 workers with the same games a series;
 # - an upload of the C example to its first ranked series (built in the sandbox, validated
 #   against the house bots, then seated on the ladder), on a server doing nothing else;
-# - 200 clients at once reading /api/leaderboard on loopback while the ladder plays: the
-#   slowest 1 % of answers, the errors, and the ladder's throughput meanwhile.
+# - 200 clients reading /api/leaderboard on loopback while the ladder plays, each once a
+#   second: the slowest 1 % of answers, the errors, and the ladder's throughput meanwhile;
+#   then the same 200 back to back, as a stress.
 # Wall times depend on the machine and its load: the ladder's two windows, with and
 # without readers, follow each other so that both see the same machine.
 set -euo pipefail
@@ -72,33 +73,45 @@ data=$WORK/ladder/data
 until [ "$(ladder_done "$data")" -ge 2 ]; do sleep 1; done # start-up and the first series behind
 quiet=$(ladder_window "$data" "$WINDOW")
 
-# --- The same ladder under 200 readers ------------------------------------------------------
-# curl keeps CLIENTS transfers going at once until the window ends, each answer's status
-# and time on a line.
-urls=$WORK/urls
-for _ in $(seq 1000); do echo "url = \"http://127.0.0.1:$port/api/leaderboard\""; echo "output = /dev/null"; done >"$urls"
-readers() {
-  local end=$(($(date +%s) + WINDOW))
-  while [ "$(date +%s)" -lt "$end" ]; do
-    curl -s --no-progress-meter -Z --parallel-max "$CLIENTS" --parallel-immediate -K "$urls" -w '%{http_code} %{time_total}\n' || true
-  done >"$WORK/answers"
-}
-readers &
+# --- The same ladder under 200 readers -------------------------------------------------------
+# 200 people with the leaderboard open, each reading it once a second on its own keep-alive
+# connection (the page itself reads every 5 s): the answers' latency, the errors, and the
+# ladder's throughput meanwhile.
+readers_out=$WORK/readers
+python3 scripts/proof/readers.py "$port" /api/leaderboard "$CLIENTS" 1 "$WINDOW" >"$readers_out" &
 readers_pid=$!
 busy=$(ladder_window "$data" "$WINDOW")
 wait "$readers_pid"
+read -r answers errors p50 p99 <"$readers_out"
+
+# Then as a stress: CLIENTS transfers at once, each starting again as soon as it is answered.
+urls=$WORK/urls
+for _ in $(seq 1000); do echo "url = \"http://127.0.0.1:$port/api/leaderboard\""; echo "output = /dev/null"; done >"$urls"
+hammer() {
+  local end=$(($(date +%s) + WINDOW))
+  while [ "$(date +%s)" -lt "$end" ]; do
+    curl -s --no-progress-meter -Z --parallel-max "$CLIENTS" --parallel-immediate -K "$urls" -w '%{http_code} %{time_total}\n' || true
+  done >"$WORK/hammered"
+}
+hammer &
+hammer_pid=$!
+hammered=$(ladder_window "$data" "$WINDOW")
+wait "$hammer_pid"
 stop_server
-answers=$(wc -l <"$WORK/answers")
-errors=$(awk '$1 != 200' "$WORK/answers" | wc -l)
-p99=$(awk '$1 == 200 { print $2 }' "$WORK/answers" | sort -n | awk '{ t[NR] = $1 } END { if (NR) printf "%.1f ms", t[int(NR * 0.99 + 0.5)] * 1000; else print "-" }')
-p50=$(awk '$1 == 200 { print $2 }' "$WORK/answers" | sort -n | awk '{ t[NR] = $1 } END { if (NR) printf "%.1f ms", t[int(NR * 0.5 + 0.5)] * 1000; else print "-" }')
+h_answers=$(wc -l <"$WORK/hammered")
+h_errors=$(awk '$1 != 200' "$WORK/hammered" | wc -l)
+h_p99=$(awk '$1 == 200 { print $2 }' "$WORK/hammered" | sort -n | awk '{ t[NR] = $1 } END { if (NR) printf "%.1f", t[int(NR * 0.99 + 0.5)] * 1000; else print "-" }')
 
 # arena-eval on the same cores, the same four bots and games, as many series as the ladder
-# played in its quiet window (at least 6).
+# played in its quiet window (at least 6): as it runs by default, and recording a replay of
+# every series as the ladder does.
 count=$(awk -v q="$quiet" -v w="$WINDOW" 'BEGIN { n = int(q * w / 3600); print n < 6 ? 6 : n }')
 start=$(now)
 "$BUILD/arena-eval" --series "$count" --games "$GAMES" --jobs 2 --seed 1 >/dev/null 2>&1
 eval_rate=$(per_hour "$count" "$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')")
+start=$(now)
+"$BUILD/arena-eval" --series "$count" --games "$GAMES" --jobs 2 --seed 1 --replays "$WORK/eval-replays" >/dev/null 2>&1
+eval_replays_rate=$(per_hour "$count" "$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')")
 
 # --- An upload to its first ranked series ---------------------------------------------------
 start_server upload
@@ -123,11 +136,15 @@ for _ in $(seq 6000); do
 done
 stop_server
 
-printf '%-58s %s\n' "arena-server figures ($GAMES games a series, $WINDOW s windows, $(nproc) cores)" ""
-printf '%-58s %s\n' "ladder, 2 workers: series an hour" "$quiet"
-printf '%-58s %s\n' "arena-eval, 2 jobs, same bots and games: series an hour" "$eval_rate"
-printf '%-58s %s\n' "ladder with $CLIENTS readers: series an hour" "$busy"
-printf '%-58s %s\n' "$CLIENTS readers of /api/leaderboard: answers, errors" "$answers, $errors"
-printf '%-58s %s\n' "  latency: median, 99th percentile" "$p50, $p99"
-printf '%-58s %s\n' "upload of the C example: ranked after" "${ranked:--} s"
-printf '%-58s %s\n' "  its first rated series done after" "${first:--} s"
+percent() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f %%", a * 100 / b }'; }
+printf '%-66s %s\n' "arena-server figures ($GAMES games a series, $WINDOW s windows, $(nproc) cores)" ""
+printf '%-66s %s\n' "ladder, 2 workers: series an hour" "$quiet"
+printf '%-66s %s\n' "arena-eval, 2 jobs, same bots and games: series an hour" "$eval_rate ($(percent "$quiet" "$eval_rate") of it)"
+printf '%-66s %s\n' "  the same, recording every series' replay as the ladder does" "$eval_replays_rate ($(percent "$quiet" "$eval_replays_rate") of it)"
+printf '%-66s %s\n' "ladder with $CLIENTS readers, each once a second: series an hour" "$busy ($(percent "$busy" "$quiet") of quiet)"
+printf '%-66s %s\n' "  their answers, errors" "$answers, $errors"
+printf '%-66s %s\n' "  latency: median, 99th percentile" "$p50 ms, $p99 ms"
+printf '%-66s %s\n' "ladder with $CLIENTS readers back to back: series an hour" "$hammered ($(percent "$hammered" "$quiet") of quiet)"
+printf '%-66s %s\n' "  their answers, errors, 99th percentile" "$h_answers, $h_errors, $h_p99 ms"
+printf '%-66s %s\n' "upload of the C example: ranked after" "${ranked:--} s"
+printf '%-66s %s\n' "  its first rated series done after" "${first:--} s"

@@ -180,6 +180,19 @@ TEST_F(ServerRun, ATokenOpensItsOwnEntrantOnly)
     EXPECT_EQ(me.Json()["name"], "Alice");
 }
 
+// A second server on the same data folder is refused at once, naming the one that runs,
+// which plays on untouched.
+TEST_F(ServerRun, ASecondServerOnTheSameDataIsRefusedAtOnce)
+{
+    fs::create_directories(dir / "second");
+    fs::create_directory_symlink(server->Data(), dir / "second" / "data");
+    TServerProcess second(dir / "second");
+    EXPECT_FALSE(second.Start());
+    EXPECT_NE(ReadTextFile(dir / "second" / "server.err").find("another arena-server (process "), std::string::npos)
+        << ReadTextFile(dir / "second" / "server.err");
+    EXPECT_EQ(server->Http("GET", "/api/leaderboard").Status, 200);
+}
+
 // Killed with SIGKILL while the ladder plays, the server loses no finished series and no
 // rating, and plays again the series that were running.
 TEST_F(ServerRun, KilledAtAnyMomentItLosesNothingFinished)
