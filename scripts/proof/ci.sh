@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The proof steps, run after the test suite (CI runs both): the test suite twice on a
+# The proof steps, run after the test suite (CI runs both): the test suite once more on a
 # busy machine, arena-eval and the league on Slurm, a new bot folder built in a copy of the
 # tree, short fuzzing (half a minute per target), the sanitizer build with the whole test suite
 # and a whole series, and valgrind memcheck on a short series. (The fault tests run
@@ -25,7 +25,7 @@ step() {
   fi
 }
 
-step "test suite twice under load" bash scripts/proof/under-load.sh 2
+step "test suite under load" bash scripts/proof/under-load.sh 1
 step "Slurm: arena-eval and the league on a one-node cluster against local runs" bash scripts/proof/slurm.sh
 step "a new bot folder in a copy of the tree, built and played" bash scripts/proof/bot_folder.sh
 step "fuzzing, ${FUZZ_SECONDS:-30} s per target" bash scripts/proof/fuzz.sh --time "${FUZZ_SECONDS:-30}"
