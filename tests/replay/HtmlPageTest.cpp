@@ -24,7 +24,7 @@ TEST(ReplayPage, NamesInTheScriptNeitherEndNorHideItAndReadBackWhole)
         const nlohmann::json data = {{"names", {"Zentrax", name}}};
         const std::string page = ReplayPage(data.dump());
 
-        const std::string start = "const DATA = ", end = ";\n\"use strict\";";
+        const std::string start = "const DATA = ", end = ";\n"; // the data is one line
         const std::size_t from = page.find(start);
         ASSERT_NE(from, std::string::npos);
         const std::size_t to = page.find(end, from);
