@@ -51,7 +51,7 @@ TFixture& Fixture()
         const TVersion h = AddHouseVersion(db, house.Entrant.Id, "zentrax", 1);
         const std::int64_t series = QueueSeries(db, ESeriesKind::Ladder, 1000, {v.Id, h.Id, h.Id, h.Id}, 1);
         TakeNextSeries(db, 1);
-        FinishSeries(db, series, R"({"seats":[{"seat":1,"points":3}]})", "1-1000.replay", {{v.Id, 27.0, 6.5}}, 2);
+        FinishSeries(db, series, R"({"seats":[{"seat":1,"points":3}]})", "1-1000.replay", {{v.Id, 27.0, 6.5, 1}}, 2);
         std::FILE* replay = std::fopen((made.Dir / "replays/1-1000.replay").c_str(), "w");
         if (replay) {
             std::fputs("replay", replay);

@@ -330,18 +330,19 @@ TEST_F(KillTable, ALadderKilledAloneIsStartedAgainAndReplaysItsSeries)
     // The workers at play are held still while their ladder is killed, so none can end its
     // series in between. Each must then end by the death signal its ladder's end sends,
     // not play on once let go.
+    // A worker that ended its series before it could be held is left out.
     std::vector<pid_t> held;
-    for (pid_t worker : ChildrenOf(ladders[0]))
-        if (NameOf(worker) == "arena-worker" && kill(worker, SIGSTOP) == 0) held.push_back(worker);
-    for (pid_t worker : held)
-        while (StatOf(worker) && StatOf(worker)->first != 'T' && StatOf(worker)->first != 'Z') std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (pid_t worker : ChildrenOf(ladders[0])) {
+        if (NameOf(worker) != "arena-worker" || kill(worker, SIGSTOP) != 0) continue;
+        auto stat = StatOf(worker);
+        for (; stat && stat->first != 'T' && stat->first != 'Z'; stat = StatOf(worker)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (stat && stat->first == 'T') held.push_back(worker);
+    }
     kill(ladders[0], SIGKILL);
     while (StatOf(ladders[0]) && StatOf(ladders[0])->first != 'Z') std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Each held worker is now this test's child, dead already or let go here.
     int orphans = 0;
     for (pid_t worker : held) {
-        const auto stat = StatOf(worker);
-        if (!stat || stat->first == 'Z') continue; // it had ended its series before it was held
-        ASSERT_EQ(stat->second, getpid());
         kill(worker, SIGCONT);
         int status = 0;
         ASSERT_EQ(waitpid(worker, &status, 0), worker);
